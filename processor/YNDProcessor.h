@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/EngineParameters.h"
+
+#include <array>
+#include <atomic>
+
+// The plug-in: one processor per instance, owning the parameters and
+// everything the editor shows and changes.
+class YNDProcessor : public juce::AudioProcessor
+{
+public:
+    YNDProcessor();
+    ~YNDProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The current parameter values as one record; lock-free, allocation-free.
+    ynd::EngineParameters getEngineParameters() const;
+
+    juce::String userPresetName;
+    juce::AudioProcessorValueTreeState apvts;
+    int currentProgram = 0;
+
+private:
+    std::array<std::atomic<float>*, 9> valueCells {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YNDProcessor)
+};
