@@ -14,6 +14,8 @@ YNDProcessor::YNDProcessor()
         valueCells[(size_t) i] = apvts.getRawParameterValue (ynd::ids::all[i]);
 
     setLatencySamples (0);
+    undoHistory.captureIdentity = [this] { return captureIdentity(); };
+    undoHistory.restoreIdentity = [this] (const juce::String& identity) { restoreIdentity (identity); };
 }
 
 YNDProcessor::~YNDProcessor() = default;

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/EngineParameters.h"
+#include "processor/UndoHistory.h"
 
 #include <array>
 #include <atomic>
@@ -49,8 +50,12 @@ public:
     juce::String userPresetName;
     juce::AudioProcessorValueTreeState apvts;
     int currentProgram = 0;
+    ynd::UndoHistory undoHistory { *this, 128 };
 
 private:
+    juce::String captureIdentity() const;
+    void restoreIdentity (const juce::String& identity);
+
     std::array<std::atomic<float>*, 9> valueCells {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YNDProcessor)
