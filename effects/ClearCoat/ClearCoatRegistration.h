@@ -1,0 +1,7 @@
+#pragma once
+
+namespace halvern::airwindows
+{
+    // Registers the ClearCoat algorithm under the name "ClearCoat".
+    bool registerClearCoat();
+} // namespace halvern::airwindows
