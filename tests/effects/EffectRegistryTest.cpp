@@ -83,3 +83,25 @@ TEST_F (RegistryTest, anEmptyFactoryCountsAsUnregistered)
     registerEffect ("Hollow", EffectFactory {});
     EXPECT_EQ (createEffect ("Hollow", { "a", "b" }), nullptr);
 }
+
+struct BuiltInCase
+{
+    const char* name;
+    int parameters;
+};
+
+class BuiltInEffect : public ::testing::TestWithParam<BuiltInCase>
+{
+};
+
+TEST_P (BuiltInEffect, alwaysCreatesWithItsDefaults)
+{
+    const auto c = GetParam();
+    auto effect = createEffect (c.name, { "Yondering", "farcolour" });
+    ASSERT_NE (effect, nullptr);
+    EXPECT_STREQ (effect->name(), c.name);
+    EXPECT_EQ (effect->numParameters(), c.parameters);
+    EXPECT_EQ (effect->seed(), effectSeed (c.name, { "Yondering", "farcolour" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect, ::testing::Values (BuiltInCase { "ClearCoat", 2 }));
