@@ -26,9 +26,10 @@ void YNDProcessor::prepareToPlay (double, int) { setLatencySamples (0); }
 
 void YNDProcessor::releaseResources() {}
 
-void YNDProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void YNDProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    midiLearn.processMidi (midi);
 
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
@@ -42,15 +43,6 @@ juce::AudioProcessorParameter* YNDProcessor::getBypassParameter() const { return
 
 juce::AudioProcessorEditor* YNDProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
 bool YNDProcessor::hasEditor() const { return true; }
-
-int YNDProcessor::getNumPrograms() { return 1; }
-int YNDProcessor::getCurrentProgram() { return currentProgram; }
-void YNDProcessor::setCurrentProgram (int) {}
-const juce::String YNDProcessor::getProgramName (int) { return {}; }
-void YNDProcessor::changeProgramName (int, const juce::String&) {}
-
-void YNDProcessor::getStateInformation (juce::MemoryBlock&) {}
-void YNDProcessor::setStateInformation (const void*, int) {}
 
 bool YNDProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/EngineParameters.h"
+#include "processor/MidiLearnManager.h"
 #include "processor/UndoHistory.h"
 
 #include <array>
@@ -47,14 +48,33 @@ public:
     // The current parameter values as one record; lock-free, allocation-free.
     ynd::EngineParameters getEngineParameters() const;
 
+    // A/B compare: the inactive slot's setting and undo history are parked here.
+    void selectCompareSlot (int slot);
+    void copyAToB();
+    juce::ValueTree writeCompareState() const;
+    void readCompareState (const juce::ValueTree& compare);
+
+    // Applies factory preset 0 as one undoable reset.
+    void resetToDefault();
+
+    // User presets: the sound settings as XML, and applying such an element.
+    std::unique_ptr<juce::XmlElement> getPresetState();
+    bool loadPresetXml (const juce::XmlElement& element, const juce::String& name);
+
     juce::String userPresetName;
     juce::AudioProcessorValueTreeState apvts;
     int currentProgram = 0;
     ynd::UndoHistory undoHistory { *this, 128 };
+    MidiLearnManager midiLearn { apvts };
+    int compareSlot = 0;
+    ynd::UndoHistory::Snapshot otherSnapshot;
+    ynd::UndoHistory::Stacks otherStacks;
+    juce::CriticalSection compareLock;
 
 private:
     juce::String captureIdentity() const;
     void restoreIdentity (const juce::String& identity);
+    void pushRestoredValuesToHost();
 
     std::array<std::atomic<float>*, 9> valueCells {};
 

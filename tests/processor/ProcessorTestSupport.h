@@ -20,3 +20,109 @@ inline void drag (juce::AudioProcessorParameter& p, float normalised)
 // Plain value of a parameter, as the value cell holds it.
 inline float plain (YNDProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 } // namespace yndtest
+
+#include <atomic>
+#include <thread>
+
+namespace yndtest
+{
+// Runs f on a thread of its own, as a host thread would, while this thread
+// keeps serving messages as the host's message thread does.
+template <typename Function>
+void runOnHostThread (Function&& f)
+{
+    std::atomic<bool> done { false };
+    std::thread worker ([&] {
+        f();
+        done = true;
+    });
+    while (! done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    worker.join();
+}
+
+// Every parameter's normalised value, in order.
+inline std::vector<float> values (YNDProcessor& p)
+{
+    std::vector<float> v;
+    for (auto* param : p.getParameters())
+        v.push_back (param->getValue());
+    return v;
+}
+
+// Counts gestures begun on each parameter.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (YNDProcessor& p) : processor (p)
+    {
+        for (auto* param : processor.getParameters())
+            param->addListener (this);
+    }
+    ~GestureCounter() override
+    {
+        for (auto* param : processor.getParameters())
+            param->removeListener (this);
+    }
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        if (starting)
+            started.push_back (index);
+    }
+    YNDProcessor& processor;
+    std::vector<int> started;
+};
+} // namespace yndtest
+
+namespace yndtest
+{
+inline juce::MemoryBlock saveState (YNDProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline std::unique_ptr<juce::XmlElement> stateXml (YNDProcessor& p)
+{
+    const auto block = saveState (p);
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+// A host state wrapping this XML text.
+inline juce::MemoryBlock wrapState (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    if (auto xml = juce::parseXML (xmlText))
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
+
+inline void restore (YNDProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// Everything a restore may change, to show that it changed nothing.
+struct Fingerprint
+{
+    explicit Fingerprint (YNDProcessor& p)
+        : values (yndtest::values (p)), program (p.currentProgram), name (p.userPresetName),
+          slot (p.compareSlot), other (p.otherSnapshot), undoSteps (p.undoHistory.undoStack.size()),
+          mappings (p.midiLearn.mappings.size()), state (saveState (p))
+    {
+    }
+    bool operator== (const Fingerprint& o) const
+    {
+        return values == o.values && program == o.program && name == o.name && slot == o.slot && other == o.other
+               && undoSteps == o.undoSteps && mappings == o.mappings && state == o.state;
+    }
+    std::vector<float> values;
+    int program;
+    juce::String name;
+    int slot;
+    ynd::UndoHistory::Snapshot other;
+    size_t undoSteps, mappings;
+    juce::MemoryBlock state;
+};
+} // namespace yndtest

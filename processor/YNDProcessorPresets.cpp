@@ -1,0 +1,61 @@
+#include "processor/YNDProcessor.h"
+
+#include "processor/ParameterChange.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateIds.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier mappingsType ("MIDI_MAPPINGS");
+const juce::Identifier idId ("id");
+const juce::Identifier valueId ("value");
+
+// The plain value a preset tree holds for a parameter, or none.
+std::optional<double> storedValue (const juce::ValueTree& tree, const juce::String& parameterId)
+{
+    for (const auto& child : tree)
+    {
+        if (child[idId].toString() == parameterId && child.hasProperty (valueId))
+        {
+            const double v = child[valueId].toString().getDoubleValue();
+            return std::isnan (v) ? 0.0 : v;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> YNDProcessor::getPresetState()
+{
+    auto tree = apvts.copyState();
+    tree.setProperty (ynd::programPropertyId, currentProgram, nullptr);
+    tree.removeChild (tree.getChildWithName (mappingsType), nullptr);
+    return tree.createXml();
+}
+
+bool YNDProcessor::loadPresetXml (const juce::XmlElement& element, const juce::String& name)
+{
+    if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return false;
+    const auto tree = juce::ValueTree::fromXml (element);
+    undoHistory.push();
+    {
+        const ynd::UndoHistory::ScopedSuppress suppress (undoHistory);
+        for (auto* p : getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            if (ranged == nullptr || ranged->getParameterID() == ynd::ids::bypass)
+                continue;
+            float target = ranged->getDefaultValue();
+            if (const auto v = storedValue (tree, ranged->getParameterID()))
+                target = ranged->convertTo0to1 ((float) *v);
+            ynd::changeWithGesture (*ranged, target);
+        }
+    }
+    const int program = tree[ynd::programPropertyId].toString().getIntValue();
+    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+    userPresetName = name;
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace yndtest;
+
+namespace
+{
+juce::String stateWithProgram (const juce::String& programAttribute)
+{
+    return "<Yondering " + programAttribute + "><PARAM id=\"distance\" value=\"0.7\"/></Yondering>";
+}
+
+TEST (PluginState, NewInstanceWritesTheWorkedExample)
+{
+    YNDProcessor p;
+    const auto xml = stateXml (p);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Yondering");
+    EXPECT_EQ (xml->getStringAttribute ("program"), "0");
+    const std::pair<const char*, double> defaults[] = { { "distance", 0.35 }, { "space", 0.4 }, { "type", 0 },
+                                                        { "levelLock", 1 },   { "follow", 0 },  { "mix", 1 },
+                                                        { "input", 0 },       { "output", 0 },  { "bypass", 0 } };
+    ASSERT_EQ (xml->getNumChildElements(), 10);
+    for (const auto& [id, value] : defaults)
+    {
+        const auto* child = xml->getChildByAttribute ("id", id);
+        ASSERT_NE (child, nullptr) << id;
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_NEAR (child->getDoubleAttribute ("value"), value, 1e-6) << id;
+    }
+    const auto* compare = xml->getChildElement (9);
+    EXPECT_EQ (compare->getTagName(), "COMPARE");
+    EXPECT_EQ (compare->getStringAttribute ("active"), "A");
+    EXPECT_EQ (compare->getNumChildElements(), 0);
+}
+
+TEST (PluginState, RoundTripBringsBackEverythingAndEmptiesBothHistories)
+{
+    YNDProcessor source;
+    source.setCurrentProgram (7);
+    drag (param (source, "mix"), 0.25f);
+    source.selectCompareSlot (1);
+    drag (param (source, "input"), 0.75f);
+    source.selectCompareSlot (0);
+    source.selectCompareSlot (1); // B active, A parked with its own history
+    const auto saved = saveState (source);
+
+    YNDProcessor restored;
+    drag (param (restored, "space"), 0.9f);
+    restored.selectCompareSlot (1);
+    drag (param (restored, "space"), 0.1f);
+    restored.selectCompareSlot (0);
+    restore (restored, saved);
+
+    EXPECT_EQ (values (restored), values (source));
+    EXPECT_EQ (restored.currentProgram, 7);
+    EXPECT_EQ (restored.compareSlot, 1);
+    EXPECT_EQ (restored.otherSnapshot, source.otherSnapshot);
+    EXPECT_TRUE (restored.undoHistory.undoStack.empty());
+    EXPECT_TRUE (restored.undoHistory.redoStack.empty());
+    EXPECT_TRUE (restored.undoHistory.lastRecorded.values.empty());
+    EXPECT_TRUE (restored.undoHistory.lastRecorded.identity.isEmpty());
+    EXPECT_TRUE (restored.otherStacks.undoStack.empty());
+    EXPECT_TRUE (restored.otherStacks.redoStack.empty());
+    EXPECT_TRUE (restored.otherStacks.lastRecorded.values.empty());
+    EXPECT_EQ (saveState (restored), saved);
+}
+
+TEST (PluginState, ProgramAttributeFallsBackToZero)
+{
+    struct Case
+    {
+        const char* attribute;
+        int program;
+    };
+    for (const auto& c : { Case { "program=\"9\"", 9 }, Case { "program=\"14\"", 0 }, Case { "program=\"-1\"", 0 },
+                           Case { "program=\"abc\"", 0 }, Case { "", 0 } })
+    {
+        YNDProcessor p;
+        p.currentProgram = 5;
+        restore (p, wrapState (stateWithProgram (c.attribute)));
+        EXPECT_EQ (p.currentProgram, c.program) << c.attribute;
+        EXPECT_FLOAT_EQ (plain (p, "distance"), 0.7f) << c.attribute;
+    }
+}
+
+TEST (PluginState, RootTagInOtherLetterCaseIsAccepted)
+{
+    YNDProcessor p;
+    restore (p, wrapState ("<yondering program=\"2\"><PARAM id=\"mix\" value=\"0.5\"/></yondering>"));
+    EXPECT_FLOAT_EQ (plain (p, "mix"), 0.5f);
+    EXPECT_EQ (p.currentProgram, 2);
+    EXPECT_EQ (stateXml (p)->getTagName(), "Yondering");
+}
+
+TEST (PluginState, NextSavedStateHasOneCompareLastAndOneProgram)
+{
+    YNDProcessor p;
+    restore (p, wrapState ("<Yondering program=\"4\"><COMPARE active=\"B\"/><PARAM id=\"mix\" value=\"0.5\"/>"
+                           "<COMPARE active=\"A\"/></Yondering>"));
+    EXPECT_EQ (p.compareSlot, 1);
+    EXPECT_FALSE (p.apvts.state.hasProperty ("program"));
+    const auto xml = stateXml (p);
+    int compares = 0;
+    for (auto* child : xml->getChildIterator())
+        compares += child->hasTagName ("COMPARE") ? 1 : 0;
+    EXPECT_EQ (compares, 1) << "a second stored COMPARE is not carried along";
+    EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getStringAttribute ("active"), "B");
+    EXPECT_EQ (xml->getNumAttributes(), 1);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "4");
+
+    restore (p, wrapState ("<Yondering program=\"4\"><COMPARE active=\"B\"/></Yondering>"));
+    const auto again = stateXml (p);
+    EXPECT_EQ (again->getNumChildElements(), 10);
+    int comparesAgain = 0;
+    for (auto* child : again->getChildIterator())
+        comparesAgain += child->hasTagName ("COMPARE") ? 1 : 0;
+    EXPECT_EQ (comparesAgain, 1);
+    EXPECT_EQ (again->getChildElement (9)->getTagName(), "COMPARE");
+}
+
+TEST (PluginState, RestoreKeepsTheUserPresetNameAndRecordsNoStep)
+{
+    YNDProcessor p;
+    p.userPresetName = "Street Take";
+    restore (p, wrapState (stateWithProgram ("program=\"3\"")));
+    EXPECT_EQ (p.userPresetName, "Street Take");
+    EXPECT_TRUE (p.undoHistory.undoStack.empty());
+}
+
+TEST (PluginState, MissingPiecesTakeTheirDefaults)
+{
+    YNDProcessor p;
+    p.selectCompareSlot (1);
+    drag (param (p, "follow"), 1.0f);
+    restore (p, wrapState ("<Yondering/>"));
+    EXPECT_EQ (p.compareSlot, 0);
+    EXPECT_TRUE (p.otherSnapshot.values.empty());
+    EXPECT_EQ (p.currentProgram, 0);
+    EXPECT_TRUE (p.midiLearn.mappings.empty());
+}
+
+TEST (PluginState, MidiMappingsComeBackWithTheState)
+{
+    YNDProcessor p;
+    restore (p, wrapState ("<Yondering><MIDI_MAPPINGS><MAP cc=\"7\" ch=\"1\" param=\"mix\"/></MIDI_MAPPINGS></Yondering>"));
+    int cc = -1, channel = -1;
+    ASSERT_TRUE (p.midiLearn.findMapping ("mix", cc, channel));
+    EXPECT_EQ (cc, 7);
+    EXPECT_EQ (channel, 1);
+    EXPECT_EQ (p.midiLearn.table[0][7].load(), p.apvts.getParameter ("mix"));
+
+    restore (p, wrapState ("<Yondering/>"));
+    EXPECT_TRUE (p.midiLearn.mappings.empty());
+    EXPECT_EQ (p.midiLearn.table[0][7].load(), nullptr);
+}
+
+TEST (PluginState, BadInputChangesNothing)
+{
+    YNDProcessor source;
+    source.setCurrentProgram (2);
+    const auto valid = saveState (source);
+
+    juce::Random random (1234);
+    std::vector<std::pair<std::string, juce::MemoryBlock>> inputs;
+    for (int n : { 1, 8, 100, 5000 })
+    {
+        juce::MemoryBlock noise ((size_t) n);
+        random.fillBitsRandomly (noise.getData(), noise.getSize());
+        inputs.push_back ({ "random " + std::to_string (n), noise });
+    }
+    for (size_t cut : { (size_t) 4, (size_t) 9, valid.getSize() / 2, valid.getSize() - 12 })
+        inputs.push_back ({ "truncated to " + std::to_string (cut), juce::MemoryBlock (valid.getData(), cut) });
+    auto oversized = valid;
+    reinterpret_cast<juce::uint32*> (oversized.getData())[1] = 0x7fffffff;
+    inputs.push_back ({ "length field larger than the data", juce::MemoryBlock (oversized.getData(), valid.getSize() / 2) });
+    juce::MemoryBlock huge (valid);
+    huge.setSize (8 * 1024 * 1024, true);
+    random.fillBitsRandomly (static_cast<char*> (huge.getData()) + 8, huge.getSize() - 8);
+    inputs.push_back ({ "8 MiB of noise behind a valid header", huge });
+    inputs.push_back ({ "other root", wrapState ("<Other program=\"3\"><PARAM id=\"mix\" value=\"0\"/></Other>") });
+    inputs.push_back ({ "plain XML text", juce::MemoryBlock ("<Yondering/>", 12) });
+    inputs.push_back ({ "nothing", {} });
+
+    YNDProcessor p;
+    p.setCurrentProgram (5);
+    drag (param (p, "mix"), 0.3f);
+    p.userPresetName = "Kept";
+    p.selectCompareSlot (1);
+    const Fingerprint before (p);
+    for (const auto& [name, data] : inputs)
+    {
+        p.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_TRUE (Fingerprint (p) == before) << name;
+    }
+}
+
+TEST (PluginState, RestoreFromAHostThread)
+{
+    YNDProcessor source;
+    source.setCurrentProgram (11);
+    source.selectCompareSlot (1);
+    const auto saved = saveState (source);
+
+    YNDProcessor p;
+    drag (param (p, "mix"), 0.2f);
+    juce::MemoryBlock again;
+    runOnHostThread ([&] {
+        restore (p, saved);
+        p.getStateInformation (again);
+    });
+    EXPECT_EQ (p.currentProgram, 11);
+    EXPECT_EQ (p.compareSlot, 1);
+    EXPECT_TRUE (p.undoHistory.undoStack.empty());
+    EXPECT_EQ (again, saved);
+}
+} // namespace
