@@ -104,4 +104,4 @@ TEST_P (BuiltInEffect, alwaysCreatesWithItsDefaults)
     EXPECT_EQ (effect->seed(), effectSeed (c.name, { "Yondering", "farcolour" }));
 }
 
-INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect, ::testing::Values (BuiltInCase { "ClearCoat", 2 }));
+INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect, ::testing::Values (BuiltInCase { "ClearCoat", 2 }, BuiltInCase { "Distance3", 3 }));
