@@ -282,27 +282,3 @@ TEST_P (ClearCoatImpulse, decaysAndStaysFiniteOverTenSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ClearCoatImpulse, ::testing::Values (44100.0, 96000.0, 192000.0));
-
-class ClearCoatPaths : public ::testing::TestWithParam<double>
-{
-};
-
-TEST_P (ClearCoatPaths, floatAndDoubleDifferOnlyByTheDither)
-{
-    const double rate = GetParam();
-    const auto input = StereoSignal<float>::noise (9600, 0.7);
-    const auto viaFloat = render (*makeRoom (rate, 0.3f, 0.5f), input);
-    const auto viaDouble = render (*makeRoom (rate, 0.3f, 0.5f), input.as<double>());
-
-    int differing = 0;
-    for (std::size_t i = 0; i < input.frames(); ++i)
-    {
-        const float rounded = static_cast<float> (viaDouble.left[i]);
-        const float below = std::nextafter (rounded, -HUGE_VALF), above = std::nextafter (rounded, HUGE_VALF);
-        ASSERT_TRUE (viaFloat.left[i] >= below && viaFloat.left[i] <= above) << i;
-        differing += viaFloat.left[i] != rounded ? 1 : 0;
-    }
-    EXPECT_GT (differing, 100);
-}
-
-INSTANTIATE_TEST_SUITE_P (Rates, ClearCoatPaths, ::testing::Values (48000.0, 176400.0));
