@@ -4,9 +4,9 @@
 
 namespace halvern::airwindows
 {
-    AudioEffect::AudioEffect (std::int32_t numParameters) noexcept
-        : numParams (numParameters), capabilities { "plugAsChannelInsert", "plugAsSend", "x2in2out" }
-    {
-        std::strcpy (programName, "Default");
-    }
+AudioEffect::AudioEffect (std::int32_t numParameters) noexcept
+    : numParams (numParameters), capabilities{ "plugAsChannelInsert", "plugAsSend", "x2in2out" }
+{
+    std::strcpy (programName, "Default");
+}
 } // namespace halvern::airwindows

@@ -6,8 +6,8 @@
 
 namespace halvern::airwindows
 {
-    bool registerClearCoat()
-    {
-        return registerEffect (fx_ClearCoat::ClearCoat::registeredName, &Hosted<fx_ClearCoat::ClearCoat>::create);
-    }
+bool registerClearCoat()
+{
+    return registerEffect (fx_ClearCoat::ClearCoat::registeredName, &Hosted<fx_ClearCoat::ClearCoat>::create);
+}
 } // namespace halvern::airwindows

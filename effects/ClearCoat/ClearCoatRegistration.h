@@ -2,6 +2,6 @@
 
 namespace halvern::airwindows
 {
-    // Registers the ClearCoat algorithm under the name "ClearCoat".
-    bool registerClearCoat();
+// Registers the ClearCoat algorithm under the name "ClearCoat".
+bool registerClearCoat();
 } // namespace halvern::airwindows

@@ -6,8 +6,8 @@
 
 namespace halvern::airwindows
 {
-    bool registerDistance3()
-    {
-        return registerEffect (fx_Distance3::Distance3::registeredName, &Hosted<fx_Distance3::Distance3>::create);
-    }
+bool registerDistance3()
+{
+    return registerEffect (fx_Distance3::Distance3::registeredName, &Hosted<fx_Distance3::Distance3>::create);
+}
 } // namespace halvern::airwindows

@@ -2,6 +2,6 @@
 
 namespace halvern::airwindows
 {
-    // Registers the Distance3 algorithm under the name "Distance3".
-    bool registerDistance3();
+// Registers the Distance3 algorithm under the name "Distance3".
+bool registerDistance3();
 } // namespace halvern::airwindows

@@ -14,39 +14,39 @@ using fx_ClearCoat::ClearCoat;
 
 namespace
 {
-    std::unique_ptr<ClearCoat> makeClearCoat (std::uint32_t generatorSeed = 11u)
-    {
-        std::mt19937 generator (generatorSeed);
-        ScopedRandomEngine guard (generator);
-        return std::make_unique<ClearCoat>();
-    }
+std::unique_ptr<ClearCoat> makeClearCoat (std::uint32_t generatorSeed = 11u)
+{
+    std::mt19937 generator (generatorSeed);
+    ScopedRandomEngine guard (generator);
+    return std::make_unique<ClearCoat>();
+}
 
-    void run (ClearCoat& effect, const StereoSignal<double>& input)
-    {
-        StereoSignal<double> output (input.frames());
-        const double* in[] = { input.left.data(), input.right.data() };
-        double* out[] = { output.left.data(), output.right.data() };
-        effect.processDoubleReplacing (in, out, static_cast<std::int32_t> (input.frames()));
-    }
+void run (ClearCoat& effect, const StereoSignal<double>& input)
+{
+    StereoSignal<double> output (input.frames());
+    const double* in[] = { input.left.data(), input.right.data() };
+    double* out[] = { output.left.data(), output.right.data() };
+    effect.processDoubleReplacing (in, out, static_cast<std::int32_t> (input.frames()));
+}
 
-    void startBlock (ClearCoat& effect) { effect.processDoubleReplacing (nullptr, nullptr, 0); }
+void startBlock (ClearCoat& effect) { effect.processDoubleReplacing (nullptr, nullptr, 0); }
 
-    std::unique_ptr<Effect> makeRoom (double sampleRate, float select, float dryWet, const char* slot = "room.room.dry")
-    {
-        auto effect = createEffect ("ClearCoat", { "Yondering", slot });
-        effect->setSampleRate (sampleRate);
-        effect->setParameter (0, select);
-        effect->setParameter (1, dryWet);
-        return effect;
-    }
+std::unique_ptr<Effect> makeRoom (double sampleRate, float select, float dryWet, const char* slot = "room.room.dry")
+{
+    auto effect = createEffect ("ClearCoat", { "Yondering", slot });
+    effect->setSampleRate (sampleRate);
+    effect->setParameter (0, select);
+    effect->setParameter (1, dryWet);
+    return effect;
+}
 
-    double energy (const std::vector<double>& samples, std::size_t begin, std::size_t end)
-    {
-        double sum = 0.0;
-        for (auto i = begin; i < end; ++i)
-            sum += samples[i] * samples[i];
-        return sum;
-    }
+double energy (const std::vector<double>& samples, std::size_t begin, std::size_t end)
+{
+    double sum = 0.0;
+    for (auto i = begin; i < end; ++i)
+        sum += samples[i] * samples[i];
+    return sum;
+}
 } // namespace
 
 struct ProgramCase
@@ -74,10 +74,10 @@ TEST_P (ClearCoatProgram, selectPicksTheRowOfDelayLengths)
 }
 
 INSTANTIATE_TEST_SUITE_P (Selects, ClearCoatProgram,
-                          ::testing::Values (ProgramCase { 0.0f, 0, 0 }, ProgramCase { 0.5f, 8, 8 },
-                                             ProgramCase { 0.94f, 15, 15 }, ProgramCase { 0.9413f, 16, 16 },
-                                             ProgramCase { 1.0f, 16, 16 }, ProgramCase { -0.1f, 16, -1 },
-                                             ProgramCase { 7.0f, 16, 118 }));
+                          ::testing::Values (ProgramCase{ 0.0f, 0, 0 }, ProgramCase{ 0.5f, 8, 8 },
+                                             ProgramCase{ 0.94f, 15, 15 }, ProgramCase{ 0.9413f, 16, 16 },
+                                             ProgramCase{ 1.0f, 16, 16 }, ProgramCase{ -0.1f, 16, -1 },
+                                             ProgramCase{ 7.0f, 16, 118 }));
 
 TEST (ClearCoat, newInstanceLoadsTheProgramOfItsSelectOnTheFirstBlock)
 {
@@ -114,8 +114,8 @@ protected:
     }
 
     std::unique_ptr<ClearCoat> effect;
-    double feedbackBefore[4] {};
-    double pointsBefore[5] {};
+    double feedbackBefore[4]{};
+    double pointsBefore[5]{};
     double slewBefore = 0.0;
 };
 
@@ -172,11 +172,10 @@ TEST_P (ClearCoatOversampling, reverbRunsOnceEveryKSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ClearCoatOversampling,
-                          ::testing::Values (RateCase { 22050.0, 1 }, RateCase { 44100.0, 1 }, RateCase { 48000.0, 1 },
-                                             RateCase { 88200.0, 2 }, RateCase { 96000.0, 2 },
-                                             RateCase { 132300.0, 3 }, RateCase { 144000.0, 3 },
-                                             RateCase { 176400.0, 4 }, RateCase { 192000.0, 4 },
-                                             RateCase { 220500.0, 4 }, RateCase { 384000.0, 4 }));
+                          ::testing::Values (RateCase{ 22050.0, 1 }, RateCase{ 44100.0, 1 }, RateCase{ 48000.0, 1 },
+                                             RateCase{ 88200.0, 2 }, RateCase{ 96000.0, 2 }, RateCase{ 132300.0, 3 },
+                                             RateCase{ 144000.0, 3 }, RateCase{ 176400.0, 4 }, RateCase{ 192000.0, 4 },
+                                             RateCase{ 220500.0, 4 }, RateCase{ 384000.0, 4 }));
 
 TEST (ClearCoat, atKThreeTheReverbOutputMovesInEqualThirds)
 {

@@ -18,62 +18,68 @@ using fx_Distance3::Distance3;
 
 namespace
 {
-    std::unique_ptr<AudioEffectX> makeEffect (const std::string& name)
+std::unique_ptr<AudioEffectX> makeEffect (const std::string& name)
+{
+    if (name == "ClearCoat")
+        return std::make_unique<ClearCoat>();
+    return std::make_unique<Distance3>();
+}
+
+// A buffer prefilled with a marker, to see which bytes a call writes.
+struct TextBuffer
+{
+    char bytes[80];
+    TextBuffer() { std::memset (bytes, 'x', sizeof (bytes)); }
+    std::string text() const { return std::string (bytes, strnlen (bytes, sizeof (bytes))); }
+    bool zeroFilledUpTo (std::size_t end) const
     {
-        if (name == "ClearCoat")
-            return std::make_unique<ClearCoat>();
-        return std::make_unique<Distance3>();
+        for (auto i = std::strlen (bytes); i < end; ++i)
+            if (bytes[i] != 0)
+                return false;
+        return bytes[end] == 'x';
     }
-
-    // A buffer prefilled with a marker, to see which bytes a call writes.
-    struct TextBuffer
+    bool untouched() const
     {
-        char bytes[80];
-        TextBuffer() { std::memset (bytes, 'x', sizeof (bytes)); }
-        std::string text() const { return std::string (bytes, strnlen (bytes, sizeof (bytes))); }
-        bool zeroFilledUpTo (std::size_t end) const
-        {
-            for (auto i = std::strlen (bytes); i < end; ++i)
-                if (bytes[i] != 0)
-                    return false;
-            return bytes[end] == 'x';
-        }
-        bool untouched() const
-        {
-            for (char c : bytes)
-                if (c != 'x')
-                    return false;
-            return true;
-        }
-    };
-
-    enum class Text
-    {
-        name,
-        display,
-        label
-    };
-
-    void writeParameterText (const AudioEffectX& effect, Text kind, int index, char* text)
-    {
-        switch (kind)
-        {
-            case Text::name: effect.getParameterName (index, text); break;
-            case Text::display: effect.getParameterDisplay (index, text); break;
-            case Text::label: effect.getParameterLabel (index, text); break;
-        }
+        for (char c : bytes)
+            if (c != 'x')
+                return false;
+        return true;
     }
+};
 
-    struct TextCase
+enum class Text
+{
+    name,
+    display,
+    label
+};
+
+void writeParameterText (const AudioEffectX& effect, Text kind, int index, char* text)
+{
+    switch (kind)
     {
-        const char* effect;
-        Text kind;
-        int index;
-        float value; // set before reading; NaN keeps the default
-        const char* expected;
-    };
+        case Text::name:
+            effect.getParameterName (index, text);
+            break;
+        case Text::display:
+            effect.getParameterDisplay (index, text);
+            break;
+        case Text::label:
+            effect.getParameterLabel (index, text);
+            break;
+    }
+}
 
-    const float keep = std::numeric_limits<float>::quiet_NaN();
+struct TextCase
+{
+    const char* effect;
+    Text kind;
+    int index;
+    float value; // set before reading; NaN keeps the default
+    const char* expected;
+};
+
+const float keep = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 class ParameterText : public ::testing::TestWithParam<TextCase>
@@ -84,7 +90,7 @@ TEST_P (ParameterText, isWrittenAtMostEightCharactersWideAndZeroFilled)
 {
     const auto c = GetParam();
     auto effect = makeEffect (c.effect);
-    if (! std::isnan (c.value))
+    if (!std::isnan (c.value))
         effect->setParameter (c.index, c.value);
     TextBuffer buffer;
     writeParameterText (*effect, c.kind, c.index, buffer.bytes);
@@ -94,30 +100,25 @@ TEST_P (ParameterText, isWrittenAtMostEightCharactersWideAndZeroFilled)
 
 INSTANTIATE_TEST_SUITE_P (
     Texts, ParameterText,
-    ::testing::Values (TextCase { "ClearCoat", Text::name, 0, keep, "Select" },
-                       TextCase { "ClearCoat", Text::name, 1, keep, "Dry/Wet" },
-                       TextCase { "ClearCoat", Text::label, 0, keep, "" },
-                       TextCase { "ClearCoat", Text::label, 1, keep, "" },
-                       TextCase { "ClearCoat", Text::display, 0, 0.0f, "0" },
-                       TextCase { "ClearCoat", Text::display, 0, keep, "8" },
-                       TextCase { "ClearCoat", Text::display, 0, 1.0f, "16" },
-                       TextCase { "ClearCoat", Text::display, 0, 0.99999994f, "16" },
-                       TextCase { "ClearCoat", Text::display, 0, 1e9f, "21474836" },
-                       TextCase { "ClearCoat", Text::display, 1, keep, "1.00" },
-                       TextCase { "ClearCoat", Text::display, 1, 0.125f, "0.12" },
-                       TextCase { "Distance3", Text::name, 0, keep, "Distance" },
-                       TextCase { "Distance3", Text::name, 1, keep, "Top dB" },
-                       TextCase { "Distance3", Text::name, 2, keep, "Dry/Wet" },
-                       TextCase { "Distance3", Text::label, 0, keep, "miles" },
-                       TextCase { "Distance3", Text::label, 1, keep, "dB" },
-                       TextCase { "Distance3", Text::label, 2, keep, "" },
-                       TextCase { "Distance3", Text::display, 0, keep, "5.00" },
-                       TextCase { "Distance3", Text::display, 1, keep, "105.00" },
-                       TextCase { "Distance3", Text::display, 2, keep, "1.00" },
-                       TextCase { "Distance3", Text::display, 1, 1.0f, "140.00" },
-                       TextCase { "Distance3", Text::display, 0, 12345.678f, "123456.7" },
-                       TextCase { "Distance3", Text::display, 1, 100.0f, "7070.00" },
-                       TextCase { "Distance3", Text::display, 1, 1000.0f, "70070.00" }));
+    ::testing::Values (
+        TextCase{ "ClearCoat", Text::name, 0, keep, "Select" }, TextCase{ "ClearCoat", Text::name, 1, keep, "Dry/Wet" },
+        TextCase{ "ClearCoat", Text::label, 0, keep, "" }, TextCase{ "ClearCoat", Text::label, 1, keep, "" },
+        TextCase{ "ClearCoat", Text::display, 0, 0.0f, "0" }, TextCase{ "ClearCoat", Text::display, 0, keep, "8" },
+        TextCase{ "ClearCoat", Text::display, 0, 1.0f, "16" },
+        TextCase{ "ClearCoat", Text::display, 0, 0.99999994f, "16" },
+        TextCase{ "ClearCoat", Text::display, 0, 1e9f, "21474836" },
+        TextCase{ "ClearCoat", Text::display, 1, keep, "1.00" },
+        TextCase{ "ClearCoat", Text::display, 1, 0.125f, "0.12" },
+        TextCase{ "Distance3", Text::name, 0, keep, "Distance" },
+        TextCase{ "Distance3", Text::name, 1, keep, "Top dB" }, TextCase{ "Distance3", Text::name, 2, keep, "Dry/Wet" },
+        TextCase{ "Distance3", Text::label, 0, keep, "miles" }, TextCase{ "Distance3", Text::label, 1, keep, "dB" },
+        TextCase{ "Distance3", Text::label, 2, keep, "" }, TextCase{ "Distance3", Text::display, 0, keep, "5.00" },
+        TextCase{ "Distance3", Text::display, 1, keep, "105.00" },
+        TextCase{ "Distance3", Text::display, 2, keep, "1.00" },
+        TextCase{ "Distance3", Text::display, 1, 1.0f, "140.00" },
+        TextCase{ "Distance3", Text::display, 0, 12345.678f, "123456.7" },
+        TextCase{ "Distance3", Text::display, 1, 100.0f, "7070.00" },
+        TextCase{ "Distance3", Text::display, 1, 1000.0f, "70070.00" }));
 
 struct RangeCase
 {
@@ -151,9 +152,9 @@ TEST_P (OutOfRangeIndex, changesNothingReadsZeroAndLeavesTextsUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P (Indices, OutOfRangeIndex,
-                          ::testing::Values (RangeCase { "ClearCoat", -1 }, RangeCase { "ClearCoat", 2 },
-                                             RangeCase { "ClearCoat", 5 }, RangeCase { "Distance3", -1 },
-                                             RangeCase { "Distance3", 3 }, RangeCase { "Distance3", 1000 }));
+                          ::testing::Values (RangeCase{ "ClearCoat", -1 }, RangeCase{ "ClearCoat", 2 },
+                                             RangeCase{ "ClearCoat", 5 }, RangeCase{ "Distance3", -1 },
+                                             RangeCase{ "Distance3", 3 }, RangeCase{ "Distance3", 1000 }));
 
 struct IdentityCase
 {
@@ -189,8 +190,8 @@ TEST_P (EffectIdentity, reportsItsTextsAndFixedValues)
 }
 
 INSTANTIATE_TEST_SUITE_P (Effects, EffectIdentity,
-                          ::testing::Values (IdentityCase { "ClearCoat", 2, "airwindows ClearCoat" },
-                                             IdentityCase { "Distance3", 3, "airwindows Distance3" }));
+                          ::testing::Values (IdentityCase{ "ClearCoat", 2, "airwindows ClearCoat" },
+                                             IdentityCase{ "Distance3", 3, "airwindows Distance3" }));
 
 TEST (ProgramName, keepsAtMostTwentyFourCharacters)
 {
@@ -222,11 +223,12 @@ TEST_P (Capability, isAnExactCaseSensitiveLookup)
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, Capability,
-                          ::testing::Values (CapabilityCase { "x2in2out", 1 }, CapabilityCase { "plugAsSend", 1 },
-                                             CapabilityCase { "plugAsChannelInsert", 1 }, CapabilityCase { "", -1 },
-                                             CapabilityCase { "X2IN2OUT", -1 }, CapabilityCase { "x2in2ou", -1 },
-                                             CapabilityCase { "plugassend", -1 }, CapabilityCase { "receiveVstMidiEvent", -1 },
-                                             CapabilityCase { nullptr, -1 }));
+                          ::testing::Values (CapabilityCase{ "x2in2out", 1 }, CapabilityCase{ "plugAsSend", 1 },
+                                             CapabilityCase{ "plugAsChannelInsert", 1 }, CapabilityCase{ "", -1 },
+                                             CapabilityCase{ "X2IN2OUT", -1 }, CapabilityCase{ "x2in2ou", -1 },
+                                             CapabilityCase{ "plugassend", -1 },
+                                             CapabilityCase{ "receiveVstMidiEvent", -1 },
+                                             CapabilityCase{ nullptr, -1 }));
 
 TEST (Chunk, holdsTheParametersAsFloatsInIndexOrder)
 {
@@ -263,14 +265,12 @@ TEST_P (ChunkRestore, limitsEachValueToZeroToOne)
     EXPECT_EQ (effect.getParameter (1), c.dryWet);
 }
 
-INSTANTIATE_TEST_SUITE_P (Blocks, ChunkRestore,
-                          ::testing::Values (ChunkCase { { -0.5f, 2.0f }, 8, 0.0f, 1.0f },
-                                             ChunkCase { { 0.3f, 0.6f }, 8, 0.3f, 0.6f },
-                                             ChunkCase { { 1.0f, 0.0f }, 8, 1.0f, 0.0f },
-                                             ChunkCase { { 0.7f, 0.2f, 0.9f }, 12, 0.7f, 0.2f },
-                                             // A block shorter than the parameters restores what it holds.
-                                             ChunkCase { { 0.7f }, 4, 0.7f, 1.0f },
-                                             ChunkCase { { 0.7f }, 0, 0.5f, 1.0f }));
+INSTANTIATE_TEST_SUITE_P (
+    Blocks, ChunkRestore,
+    ::testing::Values (ChunkCase{ { -0.5f, 2.0f }, 8, 0.0f, 1.0f }, ChunkCase{ { 0.3f, 0.6f }, 8, 0.3f, 0.6f },
+                       ChunkCase{ { 1.0f, 0.0f }, 8, 1.0f, 0.0f }, ChunkCase{ { 0.7f, 0.2f, 0.9f }, 12, 0.7f, 0.2f },
+                       // A block shorter than the parameters restores what it holds.
+                       ChunkCase{ { 0.7f }, 4, 0.7f, 1.0f }, ChunkCase{ { 0.7f }, 0, 0.5f, 1.0f }));
 
 TEST (Chunk, roundTripsThroughAnotherInstance)
 {

@@ -11,38 +11,38 @@ using namespace halvern::airwindows;
 
 namespace
 {
-    struct BehaviourCase
+struct BehaviourCase
+{
+    const char* name;
+    double sampleRate;
+    std::vector<float> parameters;
+};
+
+void PrintTo (const BehaviourCase& c, std::ostream* os) { *os << c.name << " at " << c.sampleRate; }
+
+const EffectKey dryKey{ "Yondering", "room.hall.dry" };
+const EffectKey liveKey{ "Yondering", "room.hall.live" };
+
+class EffectBehaviour : public ::testing::TestWithParam<BehaviourCase>
+{
+protected:
+    std::unique_ptr<Effect> make (const EffectKey& key = dryKey) const
     {
-        const char* name;
-        double sampleRate;
-        std::vector<float> parameters;
-    };
+        auto effect = createEffect (GetParam().name, key);
+        effect->setSampleRate (GetParam().sampleRate);
+        configure (*effect);
+        return effect;
+    }
 
-    void PrintTo (const BehaviourCase& c, std::ostream* os) { *os << c.name << " at " << c.sampleRate; }
-
-    const EffectKey dryKey { "Yondering", "room.hall.dry" };
-    const EffectKey liveKey { "Yondering", "room.hall.live" };
-
-    class EffectBehaviour : public ::testing::TestWithParam<BehaviourCase>
+    void configure (Effect& effect) const
     {
-    protected:
-        std::unique_ptr<Effect> make (const EffectKey& key = dryKey) const
-        {
-            auto effect = createEffect (GetParam().name, key);
-            effect->setSampleRate (GetParam().sampleRate);
-            configure (*effect);
-            return effect;
-        }
+        const auto& values = GetParam().parameters;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            effect.setParameter (static_cast<std::int32_t> (i), values[i]);
+    }
 
-        void configure (Effect& effect) const
-        {
-            const auto& values = GetParam().parameters;
-            for (std::size_t i = 0; i < values.size(); ++i)
-                effect.setParameter (static_cast<std::int32_t> (i), values[i]);
-        }
-
-        const StereoSignal<float> input = StereoSignal<float>::noise (6000, 0.6);
-    };
+    const StereoSignal<float> input = StereoSignal<float>::noise (6000, 0.6);
+};
 } // namespace
 
 TEST_P (EffectBehaviour, sameNameAndKeyGiveIdenticalOutput)
@@ -117,7 +117,7 @@ TEST_P (EffectBehaviour, anyFrameCountIsAcceptedAndNothingIsProcessedForNone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Effects, EffectBehaviour,
-                          ::testing::Values (BehaviourCase { "ClearCoat", 48000.0, { 0.3f, 0.5f } },
-                                             BehaviourCase { "ClearCoat", 176400.0, { 0.8f, 0.7f } },
-                                             BehaviourCase { "Distance3", 48000.0, { 0.4f, 0.6f, 0.9f } },
-                                             BehaviourCase { "Distance3", 96000.0, { 1.0f, 0.5f, 1.0f } }));
+                          ::testing::Values (BehaviourCase{ "ClearCoat", 48000.0, { 0.3f, 0.5f } },
+                                             BehaviourCase{ "ClearCoat", 176400.0, { 0.8f, 0.7f } },
+                                             BehaviourCase{ "Distance3", 48000.0, { 0.4f, 0.6f, 0.9f } },
+                                             BehaviourCase{ "Distance3", 96000.0, { 1.0f, 0.5f, 1.0f } }));

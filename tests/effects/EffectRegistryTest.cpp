@@ -12,29 +12,29 @@ using namespace halvern::airwindows;
 
 namespace
 {
-    struct SeedCase
-    {
-        const char* owner;
-        const char* slot;
-        const char* name;
-        std::uint64_t expected;
-    };
+struct SeedCase
+{
+    const char* owner;
+    const char* slot;
+    const char* name;
+    std::uint64_t expected;
+};
 
-    // Reference values of 64-bit FNV-1a over owner, 0, slot, 0, name.
-    const std::vector<SeedCase> seedCases = {
-        { "Yondering", "farcolour", "Distance3", 0xb8139210a5e9d795ull },
-        { "Yondering", "room.hall.dry", "ClearCoat", 0x89ff14ba7db23959ull },
-        { "ab", "c", "X", 0x9ff3126ac4634307ull },
-        { "a", "bc", "X", 0xdc958115ea407613ull },
-        { "", "", "", 0x08328807b4eb6fedull },
-        { "", "", "ClearCoat", 0xe77b9f0b959a6d59ull },
-    };
+// Reference values of 64-bit FNV-1a over owner, 0, slot, 0, name.
+const std::vector<SeedCase> seedCases = {
+    { "Yondering", "farcolour", "Distance3", 0xb8139210a5e9d795ull },
+    { "Yondering", "room.hall.dry", "ClearCoat", 0x89ff14ba7db23959ull },
+    { "ab", "c", "X", 0x9ff3126ac4634307ull },
+    { "a", "bc", "X", 0xdc958115ea407613ull },
+    { "", "", "", 0x08328807b4eb6fedull },
+    { "", "", "ClearCoat", 0xe77b9f0b959a6d59ull },
+};
 
-    class RegistryTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { registerEffect ("Probe", &Hosted<ProbeEffect>::create); }
-    };
+class RegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { registerEffect ("Probe", &Hosted<ProbeEffect>::create); }
+};
 } // namespace
 
 TEST (EffectSeed, isFnv1aOverOwnerSlotAndNameWithZeroSeparators)
@@ -51,7 +51,7 @@ TEST (EffectSeed, separatorKeepsJoinedTextsApart)
 
 TEST_F (RegistryTest, createdInstanceCarriesTheSeedOfItsNameAndKey)
 {
-    const EffectKey key { "Yondering", "room.room.dry" };
+    const EffectKey key{ "Yondering", "room.room.dry" };
     auto effect = createEffect ("Probe", key);
     ASSERT_NE (effect, nullptr);
     EXPECT_EQ (effect->seed(), effectSeed ("Probe", key));
@@ -66,11 +66,13 @@ TEST_F (RegistryTest, unknownOrMisspelledNamesGiveAnEmptyPointer)
 
 TEST_F (RegistryTest, registeringAgainReplacesTheFactory)
 {
-    std::atomic<int> calls { 0 };
-    EXPECT_TRUE (registerEffect ("Probe", [&] (std::uint64_t seed) {
-        ++calls;
-        return Hosted<ProbeEffect>::create (seed);
-    }));
+    std::atomic<int> calls{ 0 };
+    EXPECT_TRUE (registerEffect ("Probe",
+                                 [&] (std::uint64_t seed)
+                                 {
+                                     ++calls;
+                                     return Hosted<ProbeEffect>::create (seed);
+                                 }));
     EXPECT_NE (createEffect ("Probe", { "a", "b" }), nullptr);
     EXPECT_EQ (calls.load(), 1);
     registerEffect ("Probe", &Hosted<ProbeEffect>::create);
@@ -80,7 +82,7 @@ TEST_F (RegistryTest, registeringAgainReplacesTheFactory)
 
 TEST_F (RegistryTest, anEmptyFactoryCountsAsUnregistered)
 {
-    registerEffect ("Hollow", EffectFactory {});
+    registerEffect ("Hollow", EffectFactory{});
     EXPECT_EQ (createEffect ("Hollow", { "a", "b" }), nullptr);
 }
 
@@ -104,4 +106,5 @@ TEST_P (BuiltInEffect, alwaysCreatesWithItsDefaults)
     EXPECT_EQ (effect->seed(), effectSeed (c.name, { "Yondering", "farcolour" }));
 }
 
-INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect, ::testing::Values (BuiltInCase { "ClearCoat", 2 }, BuiltInCase { "Distance3", 3 }));
+INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect,
+                          ::testing::Values (BuiltInCase{ "ClearCoat", 2 }, BuiltInCase{ "Distance3", 3 }));

@@ -10,12 +10,11 @@ using namespace halvern::airwindows;
 
 namespace
 {
-    template <typename Body>
-    void onFreshThread (Body body)
-    {
-        std::thread thread (body);
-        thread.join();
-    }
+template <typename Body> void onFreshThread (Body body)
+{
+    std::thread thread (body);
+    thread.join();
+}
 } // namespace
 
 TEST (HostedRandom, firstDrawOnAFreshThreadComesFromTheZeroSeededFallback)
@@ -27,43 +26,49 @@ TEST (HostedRandom, firstDrawOnAFreshThreadComesFromTheZeroSeededFallback)
 
 TEST (HostedRandom, drawsAreMaskedToFifteenBits)
 {
-    onFreshThread ([] {
-        std::mt19937 reference (0u);
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ (hostedRand(), static_cast<int> (reference() & 0x7FFFu));
-    });
+    onFreshThread (
+        []
+        {
+            std::mt19937 reference (0u);
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_EQ (hostedRand(), static_cast<int> (reference() & 0x7FFFu));
+        });
 }
 
 TEST (HostedRandom, installedGeneratorLeavesTheFallbackUntouched)
 {
-    onFreshThread ([] {
-        std::mt19937 instance (1234u);
-        std::mt19937 expected (1234u);
+    onFreshThread (
+        []
         {
-            ScopedRandomEngine guard (instance);
-            for (int i = 0; i < 5; ++i)
-                EXPECT_EQ (hostedRand(), static_cast<int> (expected() & 0x7FFFu));
-        }
-        EXPECT_EQ (hostedRand(), 2732);
-    });
+            std::mt19937 instance (1234u);
+            std::mt19937 expected (1234u);
+            {
+                ScopedRandomEngine guard (instance);
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_EQ (hostedRand(), static_cast<int> (expected() & 0x7FFFu));
+            }
+            EXPECT_EQ (hostedRand(), 2732);
+        });
 }
 
 TEST (HostedRandom, guardsNestAndRestoreInReverseOrder)
 {
-    onFreshThread ([] {
-        std::mt19937 outer (1u), inner (2u);
-        EXPECT_EQ (currentRandomEngine, nullptr);
+    onFreshThread (
+        []
         {
-            ScopedRandomEngine first (outer);
-            EXPECT_EQ (currentRandomEngine, &outer);
+            std::mt19937 outer (1u), inner (2u);
+            EXPECT_EQ (currentRandomEngine, nullptr);
             {
-                ScopedRandomEngine second (inner);
-                EXPECT_EQ (currentRandomEngine, &inner);
+                ScopedRandomEngine first (outer);
+                EXPECT_EQ (currentRandomEngine, &outer);
+                {
+                    ScopedRandomEngine second (inner);
+                    EXPECT_EQ (currentRandomEngine, &inner);
+                }
+                EXPECT_EQ (currentRandomEngine, &outer);
             }
-            EXPECT_EQ (currentRandomEngine, &outer);
-        }
-        EXPECT_EQ (currentRandomEngine, nullptr);
-    });
+            EXPECT_EQ (currentRandomEngine, nullptr);
+        });
 }
 
 TEST (HostedRandom, guardRestoresWhenLeftByAnException)

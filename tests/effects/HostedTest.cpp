@@ -10,16 +10,19 @@ using namespace halvern::airwindows;
 
 namespace
 {
-    constexpr std::uint64_t testSeed = 0x0123456789abcdefull;
+constexpr std::uint64_t testSeed = 0x0123456789abcdefull;
 
-    std::mt19937 generatorFor (std::uint64_t seed) { return std::mt19937 (static_cast<std::uint32_t> (seed ^ (seed >> 32))); }
+std::mt19937 generatorFor (std::uint64_t seed)
+{
+    return std::mt19937 (static_cast<std::uint32_t> (seed ^ (seed >> 32)));
+}
 
-    void processSome (Effect& effect, int frames)
-    {
-        std::vector<float> left (static_cast<std::size_t> (frames), 0.5f), right (left);
-        float* channels[] = { left.data(), right.data() };
-        effect.processFloat (channels, channels, frames);
-    }
+void processSome (Effect& effect, int frames)
+{
+    std::vector<float> left (static_cast<std::size_t> (frames), 0.5f), right (left);
+    float* channels[] = { left.data(), right.data() };
+    effect.processFloat (channels, channels, frames);
+}
 } // namespace
 
 TEST (Hosted, constructorDrawsFromTheInstanceGenerator)
@@ -87,9 +90,9 @@ TEST (Hosted, textsOfUnknownIndicesAreEmpty)
 TEST (Hosted, processingInPlaceReadsBothInputsFirst)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
-    std::vector<double> left { 1.0, 2.0 }, right { 3.0, 4.0 };
+    std::vector<double> left{ 1.0, 2.0 }, right{ 3.0, 4.0 };
     double* channels[] = { left.data(), right.data() };
     effect->processDouble (channels, channels, 2);
-    EXPECT_EQ (left, (std::vector<double> { 3.0, 4.0 }));
-    EXPECT_EQ (right, (std::vector<double> { 1.0, 2.0 }));
+    EXPECT_EQ (left, (std::vector<double>{ 3.0, 4.0 }));
+    EXPECT_EQ (right, (std::vector<double>{ 1.0, 2.0 }));
 }

@@ -71,8 +71,7 @@ public:
     float values[2] = { 0.25f, 0.75f };
 
 private:
-    template <typename Sample>
-    void run (const Sample* const* in, Sample* const* out, std::int32_t frames)
+    template <typename Sample> void run (const Sample* const* in, Sample* const* out, std::int32_t frames)
     {
         processedWithEngine = halvern::airwindows::currentRandomEngine != nullptr;
         for (std::int32_t i = 0; i < frames; ++i)

@@ -20,31 +20,31 @@ extern "C" void __libc_free (void*);
 
 namespace
 {
-    std::atomic<bool> armed { false };
-    std::atomic<int> allocations { 0 };
-    std::atomic<int> locks { 0 };
-    std::atomic<std::size_t> largest { 0 };
+std::atomic<bool> armed{ false };
+std::atomic<int> allocations{ 0 };
+std::atomic<int> locks{ 0 };
+std::atomic<std::size_t> largest{ 0 };
 
-    void noteAllocation (std::size_t size)
+void noteAllocation (std::size_t size)
+{
+    if (!armed.load (std::memory_order_relaxed))
+        return;
+    ++allocations;
+    if (size > largest)
+        largest = size;
+}
+
+struct Probe
+{
+    Probe()
     {
-        if (! armed.load (std::memory_order_relaxed))
-            return;
-        ++allocations;
-        if (size > largest)
-            largest = size;
+        allocations = 0;
+        locks = 0;
+        largest = 0;
+        armed = true;
     }
-
-    struct Probe
-    {
-        Probe()
-        {
-            allocations = 0;
-            locks = 0;
-            largest = 0;
-            armed = true;
-        }
-        ~Probe() { armed = false; }
-    };
+    ~Probe() { armed = false; }
+};
 } // namespace
 
 extern "C"
@@ -142,12 +142,12 @@ TEST_P (AudioPath, processingAllocatesNothingAndTakesNoLock)
 }
 
 INSTANTIATE_TEST_SUITE_P (Effects, AudioPath,
-                          ::testing::Values (RunCase { "ClearCoat", 48000.0 }, RunCase { "ClearCoat", 192000.0 },
-                                             RunCase { "Distance3", 48000.0 }));
+                          ::testing::Values (RunCase{ "ClearCoat", 48000.0 }, RunCase{ "ClearCoat", 192000.0 },
+                                             RunCase{ "Distance3", 48000.0 }));
 
 TEST (Instance, isOneHeapBlockHoldingTheEffect)
 {
-    const EffectKey key { "Yondering", "room.room.dry" };
+    const EffectKey key{ "Yondering", "room.room.dry" };
     createEffect ("ClearCoat", key); // fills the registry first
     Probe probe;
     auto effect = createEffect ("ClearCoat", key);

@@ -8,8 +8,7 @@
 #include <vector>
 
 // A stereo signal and helpers to run it through an effect in engine-sized blocks.
-template <typename Sample>
-struct StereoSignal
+template <typename Sample> struct StereoSignal
 {
     std::vector<Sample> left, right;
 
@@ -38,8 +37,7 @@ struct StereoSignal
         return signal;
     }
 
-    template <typename Other>
-    StereoSignal<Other> as() const
+    template <typename Other> StereoSignal<Other> as() const
     {
         StereoSignal<Other> other (frames());
         std::copy (left.begin(), left.end(), other.left.begin());
@@ -67,7 +65,8 @@ StereoSignal<Sample> render (halvern::airwindows::Effect& effect, const StereoSi
     StereoSignal<Sample> output (input.frames());
     for (std::size_t start = 0; start < input.frames(); start += static_cast<std::size_t> (blockSize))
     {
-        const auto count = static_cast<int> (std::min<std::size_t> (static_cast<std::size_t> (blockSize), input.frames() - start));
+        const auto count =
+            static_cast<int> (std::min<std::size_t> (static_cast<std::size_t> (blockSize), input.frames() - start));
         const Sample* in[] = { input.left.data() + start, input.right.data() + start };
         Sample* out[] = { output.left.data() + start, output.right.data() + start };
         processBlock (effect, in, out, count);
