@@ -60,7 +60,7 @@ class ClearCoatProgram : public ::testing::TestWithParam<ProgramCase>
 {
 };
 
-TEST_P (ClearCoatProgram, selectPicksTheRowOfDelayLengths)
+TEST_P (ClearCoatProgram, SelectPicksTheRowOfDelayLengths)
 {
     const auto c = GetParam();
     auto effect = makeClearCoat();
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Selects, ClearCoatProgram,
                                              ProgramCase{ 1.0f, 16, 16 }, ProgramCase{ -0.1f, 16, -1 },
                                              ProgramCase{ 7.0f, 16, 118 }));
 
-TEST (ClearCoat, newInstanceLoadsTheProgramOfItsSelectOnTheFirstBlock)
+TEST (ClearCoat, NewInstanceLoadsTheProgramOfItsSelectOnTheFirstBlock)
 {
     auto effect = makeClearCoat();
     EXPECT_EQ (effect->currentProgram(), -1);
@@ -119,7 +119,7 @@ protected:
     double slewBefore = 0.0;
 };
 
-TEST_F (ClearCoatProgramChange, anotherProgramClearsTheLinesAndKeepsTheFeedback)
+TEST_F (ClearCoatProgramChange, AnotherProgramClearsTheLinesAndKeepsTheFeedback)
 {
     ASSERT_FALSE (linesAreClear());
     effect->setParameter (ClearCoat::selectParameter, 0.0f);
@@ -135,7 +135,7 @@ TEST_F (ClearCoatProgramChange, anotherProgramClearsTheLinesAndKeepsTheFeedback)
     EXPECT_NE (feedbackBefore[0], 0.0);
 }
 
-TEST_F (ClearCoatProgramChange, aSelectOfTheSameProgramChangesNothing)
+TEST_F (ClearCoatProgramChange, ASelectOfTheSameProgramChangesNothing)
 {
     effect->setParameter (ClearCoat::selectParameter, 0.51f); // still program 8
     startBlock (*effect);
@@ -153,7 +153,7 @@ class ClearCoatOversampling : public ::testing::TestWithParam<RateCase>
 {
 };
 
-TEST_P (ClearCoatOversampling, reverbRunsOnceEveryKSamples)
+TEST_P (ClearCoatOversampling, ReverbRunsOnceEveryKSamples)
 {
     const auto c = GetParam();
     auto effect = makeClearCoat();
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, ClearCoatOversampling,
                                              RateCase{ 144000.0, 3 }, RateCase{ 176400.0, 4 }, RateCase{ 192000.0, 4 },
                                              RateCase{ 220500.0, 4 }, RateCase{ 384000.0, 4 }));
 
-TEST (ClearCoat, atKThreeTheReverbOutputMovesInEqualThirds)
+TEST (ClearCoat, AtKThreeTheReverbOutputMovesInEqualThirds)
 {
     auto effect = makeClearCoat();
     effect->setSampleRate (132300.0f);
@@ -207,7 +207,7 @@ TEST (ClearCoat, atKThreeTheReverbOutputMovesInEqualThirds)
     EXPECT_GT (nonTrivial, 500);
 }
 
-TEST (ClearCoat, dryWetSetsTheBalanceOfGuardedInputAndReverb)
+TEST (ClearCoat, DryWetSetsTheBalanceOfGuardedInputAndReverb)
 {
     const auto input = StereoSignal<double>::noise (4800, 0.5);
     const auto wetOnly = render (*makeRoom (48000.0, 0.5f, 1.0f), input);
@@ -225,7 +225,7 @@ TEST (ClearCoat, dryWetSetsTheBalanceOfGuardedInputAndReverb)
     }
 }
 
-TEST (ClearCoat, nearDenormalInputIsReplacedByTheDitherValue)
+TEST (ClearCoat, NearDenormalInputIsReplacedByTheDitherValue)
 {
     std::mt19937 reference (11u);
     const auto firstDraw = reference() & 0x7FFFu;
@@ -250,7 +250,7 @@ TEST (ClearCoat, nearDenormalInputIsReplacedByTheDitherValue)
     }
 }
 
-TEST (ClearCoat, inputAboveTheGuardPassesUnchanged)
+TEST (ClearCoat, InputAboveTheGuardPassesUnchanged)
 {
     const auto input = StereoSignal<double>::constant (64, 1e-20);
     EXPECT_TRUE (render (*makeRoom (48000.0, 0.5f, 0.0f), input) == input);
@@ -260,7 +260,7 @@ class ClearCoatImpulse : public ::testing::TestWithParam<double>
 {
 };
 
-TEST_P (ClearCoatImpulse, decaysAndStaysFiniteOverTenSeconds)
+TEST_P (ClearCoatImpulse, DecaysAndStaysFiniteOverTenSeconds)
 {
     const double rate = GetParam();
     const auto frames = static_cast<std::size_t> (rate * 10.0);

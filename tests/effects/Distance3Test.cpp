@@ -66,7 +66,7 @@ class Distance3Constants : public ::testing::TestWithParam<ConstantsCase>
 {
 };
 
-TEST_P (Distance3Constants, perBlockValuesFollowDistanceTopDbAndRate)
+TEST_P (Distance3Constants, PerBlockValuesFollowDistanceTopDbAndRate)
 {
     const auto e = GetParam();
     const auto constants = makeDistance3 (e.distance, e.topDb, 0.75f, e.sampleRate)->blockConstants();
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P (
                        ConstantsCase{ 44100.0f, 0.5f, 1.0f, 50.5, 42.09175, 25.25, 0.75 },
                        ConstantsCase{ 88200.0f, 0.0f, 0.5f, 1.0, 1.0, 0.5, 0.02667419115 }));
 
-TEST (Distance3, dryWetZeroGivesTheGuardedInputWhileTheStagesKeepRunning)
+TEST (Distance3, DryWetZeroGivesTheGuardedInputWhileTheStagesKeepRunning)
 {
     const auto input = StereoSignal<double>::noise (4000, 0.5);
     auto dryFirst = makeColour (0.6f, 0.5f, 0.0f);
@@ -102,7 +102,7 @@ TEST (Distance3, dryWetZeroGivesTheGuardedInputWhileTheStagesKeepRunning)
     EXPECT_TRUE (render (*dryFirst, more) == render (*wetAlways, more));
 }
 
-TEST (Distance3, dryWetBlendsInputAndStageOutput)
+TEST (Distance3, DryWetBlendsInputAndStageOutput)
 {
     const auto input = StereoSignal<double>::noise (2000, 0.5);
     const auto wet = render (*makeColour (0.3f, 0.4f, 1.0f), input);
@@ -111,7 +111,7 @@ TEST (Distance3, dryWetBlendsInputAndStageOutput)
         ASSERT_EQ (half.left[i], 0.5 * input.left[i] + wet.left[i] * 0.5) << i;
 }
 
-TEST (Distance3, silentInputNeverReachesTheStagesAsExactZeros)
+TEST (Distance3, SilentInputNeverReachesTheStagesAsExactZeros)
 {
     auto effect = makeDistance3 (0.5f, 0.5f, 1.0f);
     const auto c = effect->blockConstants().c;
@@ -136,7 +136,7 @@ TEST (Distance3, silentInputNeverReachesTheStagesAsExactZeros)
     EXPECT_EQ (frames, 2000);
 }
 
-TEST (Distance3, firstSlopeOfEachStageIsItsScaledInput)
+TEST (Distance3, FirstSlopeOfEachStageIsItsScaledInput)
 {
     auto effect = makeDistance3 (0.2f, 0.5f, 1.0f);
     runFrameByFrame (*effect, StereoSignal<double>::constant (1, 0.25),
@@ -145,6 +145,15 @@ TEST (Distance3, firstSlopeOfEachStageIsItsScaledInput)
                          for (int index = 0; index < Distance3::stageCount; ++index)
                              EXPECT_EQ (state.stage (0, index).slope, state.stage (0, index).previousInput);
                      });
+}
+
+TEST (Distance3, PositionOfAStageFedAConstantConvergesToTwiceItsStep)
+{
+    // A loud constant input holds the first stage at the limit s = 0.222.
+    auto effect = makeDistance3 (0.5f, 1.0f, 1.0f);
+    runFrameByFrame (*effect, StereoSignal<double>::constant (200, 0.9), [] (const Distance3&, const double*) {});
+    const double s = 0.222;
+    EXPECT_NEAR (effect->stageDelay (0, 0).position, 2.0 * std::fabs ((s * 0.25 - 0.5) * s * 0.5), 1e-12);
 }
 
 struct LoudCase
@@ -159,7 +168,7 @@ class Distance3Ring : public ::testing::TestWithParam<LoudCase>
 };
 
 // Run under AddressSanitizer and UndefinedBehaviorSanitizer (array bounds).
-TEST_P (Distance3Ring, loudNoiseNeverReadsOutsideTheRing)
+TEST_P (Distance3Ring, LoudNoiseNeverReadsOutsideTheRing)
 {
     const auto c = GetParam();
     auto effect = makeDistance3 (c.distance, c.topDb, 1.0f, 192000.0f);

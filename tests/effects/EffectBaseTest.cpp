@@ -86,7 +86,7 @@ class ParameterText : public ::testing::TestWithParam<TextCase>
 {
 };
 
-TEST_P (ParameterText, isWrittenAtMostEightCharactersWideAndZeroFilled)
+TEST_P (ParameterText, IsWrittenAtMostEightCharactersWideAndZeroFilled)
 {
     const auto c = GetParam();
     auto effect = makeEffect (c.effect);
@@ -130,7 +130,7 @@ class OutOfRangeIndex : public ::testing::TestWithParam<RangeCase>
 {
 };
 
-TEST_P (OutOfRangeIndex, changesNothingReadsZeroAndLeavesTextsUntouched)
+TEST_P (OutOfRangeIndex, ChangesNothingReadsZeroAndLeavesTextsUntouched)
 {
     const auto c = GetParam();
     auto effect = makeEffect (c.effect);
@@ -167,7 +167,7 @@ class EffectIdentity : public ::testing::TestWithParam<IdentityCase>
 {
 };
 
-TEST_P (EffectIdentity, reportsItsTextsAndFixedValues)
+TEST_P (EffectIdentity, ReportsItsTextsAndFixedValues)
 {
     const auto c = GetParam();
     auto effect = makeEffect (c.effect);
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P (Effects, EffectIdentity,
                           ::testing::Values (IdentityCase{ "ClearCoat", 2, "airwindows ClearCoat" },
                                              IdentityCase{ "Distance3", 3, "airwindows Distance3" }));
 
-TEST (ProgramName, keepsAtMostTwentyFourCharacters)
+TEST (ProgramName, KeepsAtMostTwentyFourCharacters)
 {
     Distance3 effect;
     for (const std::string name : { "Hall", "", "123456789012345678901234", "abcdefghijklmnopqrstuvwxyz1234" })
@@ -216,7 +216,7 @@ class Capability : public ::testing::TestWithParam<CapabilityCase>
 {
 };
 
-TEST_P (Capability, isAnExactCaseSensitiveLookup)
+TEST_P (Capability, IsAnExactCaseSensitiveLookup)
 {
     ClearCoat effect;
     EXPECT_EQ (effect.canDo (GetParam().text), GetParam().expected);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, Capability,
                                              CapabilityCase{ "receiveVstMidiEvent", -1 },
                                              CapabilityCase{ nullptr, -1 }));
 
-TEST (Chunk, holdsTheParametersAsFloatsInIndexOrder)
+TEST (Chunk, HoldsTheParametersAsFloatsInIndexOrder)
 {
     Distance3 effect;
     effect.setParameter (0, 0.25f);
@@ -256,7 +256,7 @@ class ChunkRestore : public ::testing::TestWithParam<ChunkCase>
 {
 };
 
-TEST_P (ChunkRestore, limitsEachValueToZeroToOne)
+TEST_P (ChunkRestore, LimitsEachValueToZeroToOne)
 {
     const auto c = GetParam();
     ClearCoat effect;
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P (
                        // A block shorter than the parameters restores what it holds.
                        ChunkCase{ { 0.7f }, 4, 0.7f, 1.0f }, ChunkCase{ { 0.7f }, 0, 0.5f, 1.0f }));
 
-TEST (Chunk, roundTripsThroughAnotherInstance)
+TEST (Chunk, RoundTripsThroughAnotherInstance)
 {
     Distance3 source, target;
     source.setParameter (0, 0.9f);

@@ -45,13 +45,13 @@ protected:
 };
 } // namespace
 
-TEST_P (EffectBehaviour, sameNameAndKeyGiveIdenticalOutput)
+TEST_P (EffectBehaviour, SameNameAndKeyGiveIdenticalOutput)
 {
     EXPECT_TRUE (render (*make(), input) == render (*make(), input));
     EXPECT_TRUE (render (*make(), input.as<double>()) == render (*make(), input.as<double>()));
 }
 
-TEST_P (EffectBehaviour, anotherSlotChangesTheDither)
+TEST_P (EffectBehaviour, AnotherSlotChangesTheDither)
 {
     const auto dry = render (*make (dryKey), input);
     const auto live = render (*make (liveKey), input);
@@ -61,7 +61,7 @@ TEST_P (EffectBehaviour, anotherSlotChangesTheDither)
     EXPECT_GT (differing, 100);
 }
 
-TEST_P (EffectBehaviour, resetGivesTheOutputOfANewInstance)
+TEST_P (EffectBehaviour, ResetGivesTheOutputOfANewInstance)
 {
     auto used = make();
     render (*used, StereoSignal<float>::noise (5000, 0.9, 42));
@@ -75,7 +75,7 @@ TEST_P (EffectBehaviour, resetGivesTheOutputOfANewInstance)
     EXPECT_TRUE (render (*used, input.as<double>()) == render (*make(), input.as<double>()));
 }
 
-TEST_P (EffectBehaviour, resetKeepsSampleRateAndParameters)
+TEST_P (EffectBehaviour, ResetKeepsSampleRateAndParameters)
 {
     auto effect = make();
     effect->setParameter (1, 0.375f);
@@ -88,7 +88,7 @@ TEST_P (EffectBehaviour, resetKeepsSampleRateAndParameters)
     EXPECT_TRUE (render (*effect, input) == render (*fresh, input));
 }
 
-TEST_P (EffectBehaviour, floatAndDoubleDifferOnlyByTheDither)
+TEST_P (EffectBehaviour, FloatAndDoubleDifferOnlyByTheDither)
 {
     const auto viaFloat = render (*make(), input);
     const auto viaDouble = render (*make(), input.as<double>());
@@ -103,7 +103,7 @@ TEST_P (EffectBehaviour, floatAndDoubleDifferOnlyByTheDither)
     EXPECT_GT (differing, 100);
 }
 
-TEST_P (EffectBehaviour, anyFrameCountIsAcceptedAndNothingIsProcessedForNone)
+TEST_P (EffectBehaviour, AnyFrameCountIsAcceptedAndNothingIsProcessedForNone)
 {
     auto effect = make();
     float left = 0.5f, right = -0.5f;

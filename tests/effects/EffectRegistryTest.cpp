@@ -37,19 +37,19 @@ protected:
 };
 } // namespace
 
-TEST (EffectSeed, isFnv1aOverOwnerSlotAndNameWithZeroSeparators)
+TEST (EffectSeed, IsFnv1aOverOwnerSlotAndNameWithZeroSeparators)
 {
     for (const auto& c : seedCases)
         EXPECT_EQ (effectSeed (c.name, { c.owner, c.slot }), c.expected) << c.owner << "|" << c.slot << "|" << c.name;
 }
 
-TEST (EffectSeed, separatorKeepsJoinedTextsApart)
+TEST (EffectSeed, SeparatorKeepsJoinedTextsApart)
 {
     EXPECT_NE (effectSeed ("X", { "ab", "c" }), effectSeed ("X", { "a", "bc" }));
     EXPECT_NE (effectSeed ("X", { "a", "" }), effectSeed ("X", { "", "a" }));
 }
 
-TEST_F (RegistryTest, createdInstanceCarriesTheSeedOfItsNameAndKey)
+TEST_F (RegistryTest, CreatedInstanceCarriesTheSeedOfItsNameAndKey)
 {
     const EffectKey key{ "Yondering", "room.room.dry" };
     auto effect = createEffect ("Probe", key);
@@ -58,13 +58,13 @@ TEST_F (RegistryTest, createdInstanceCarriesTheSeedOfItsNameAndKey)
     EXPECT_STREQ (effect->name(), "Probe");
 }
 
-TEST_F (RegistryTest, unknownOrMisspelledNamesGiveAnEmptyPointer)
+TEST_F (RegistryTest, UnknownOrMisspelledNamesGiveAnEmptyPointer)
 {
     for (const char* name : { "", "probe", "Probe ", "Unknown", "clearcoat", "distance3" })
         EXPECT_EQ (createEffect (name, { "Yondering", "x" }), nullptr) << "'" << name << "'";
 }
 
-TEST_F (RegistryTest, registeringAgainReplacesTheFactory)
+TEST_F (RegistryTest, RegisteringAgainReplacesTheFactory)
 {
     std::atomic<int> calls{ 0 };
     EXPECT_TRUE (registerEffect ("Probe",
@@ -80,7 +80,7 @@ TEST_F (RegistryTest, registeringAgainReplacesTheFactory)
     EXPECT_EQ (calls.load(), 1);
 }
 
-TEST_F (RegistryTest, anEmptyFactoryCountsAsUnregistered)
+TEST_F (RegistryTest, AnEmptyFactoryCountsAsUnregistered)
 {
     registerEffect ("Hollow", EffectFactory{});
     EXPECT_EQ (createEffect ("Hollow", { "a", "b" }), nullptr);
@@ -96,7 +96,7 @@ class BuiltInEffect : public ::testing::TestWithParam<BuiltInCase>
 {
 };
 
-TEST_P (BuiltInEffect, alwaysCreatesWithItsDefaults)
+TEST_P (BuiltInEffect, AlwaysCreatesWithItsDefaults)
 {
     const auto c = GetParam();
     auto effect = createEffect (c.name, { "Yondering", "farcolour" });
@@ -104,6 +104,21 @@ TEST_P (BuiltInEffect, alwaysCreatesWithItsDefaults)
     EXPECT_STREQ (effect->name(), c.name);
     EXPECT_EQ (effect->numParameters(), c.parameters);
     EXPECT_EQ (effect->seed(), effectSeed (c.name, { "Yondering", "farcolour" }));
+    EXPECT_EQ (effect->parameterName (c.parameters - 1), "Dry/Wet");
+    EXPECT_EQ (effect->parameterDisplay (c.parameters - 1), "1.00");
+}
+
+TEST_P (BuiltInEffect, IndicesOutsideTheParametersAreIgnored)
+{
+    const auto c = GetParam();
+    auto effect = createEffect (c.name, { "Yondering", "farcolour" });
+    effect->setParameter (-1, 0.3f);
+    effect->setParameter (c.parameters, 0.3f);
+    EXPECT_EQ (effect->getParameter (0), 0.5f);
+    EXPECT_EQ (effect->getParameter (c.parameters - 1), 1.0f);
+    EXPECT_EQ (effect->getParameter (5), 0.0f);
+    EXPECT_EQ (effect->parameterName (c.parameters), "");
+    EXPECT_EQ (effect->parameterDisplay (-1), "");
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, BuiltInEffect,

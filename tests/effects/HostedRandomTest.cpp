@@ -17,14 +17,14 @@ template <typename Body> void onFreshThread (Body body)
 }
 } // namespace
 
-TEST (HostedRandom, firstDrawOnAFreshThreadComesFromTheZeroSeededFallback)
+TEST (HostedRandom, FirstDrawOnAFreshThreadComesFromTheZeroSeededFallback)
 {
     int first = -1;
     onFreshThread ([&] { first = hostedRand(); });
     EXPECT_EQ (first, 2732);
 }
 
-TEST (HostedRandom, drawsAreMaskedToFifteenBits)
+TEST (HostedRandom, DrawsAreMaskedToFifteenBits)
 {
     onFreshThread (
         []
@@ -35,7 +35,7 @@ TEST (HostedRandom, drawsAreMaskedToFifteenBits)
         });
 }
 
-TEST (HostedRandom, installedGeneratorLeavesTheFallbackUntouched)
+TEST (HostedRandom, InstalledGeneratorLeavesTheFallbackUntouched)
 {
     onFreshThread (
         []
@@ -51,7 +51,7 @@ TEST (HostedRandom, installedGeneratorLeavesTheFallbackUntouched)
         });
 }
 
-TEST (HostedRandom, guardsNestAndRestoreInReverseOrder)
+TEST (HostedRandom, GuardsNestAndRestoreInReverseOrder)
 {
     onFreshThread (
         []
@@ -71,7 +71,7 @@ TEST (HostedRandom, guardsNestAndRestoreInReverseOrder)
         });
 }
 
-TEST (HostedRandom, guardRestoresWhenLeftByAnException)
+TEST (HostedRandom, GuardRestoresWhenLeftByAnException)
 {
     std::mt19937 engine (7u);
     auto* before = currentRandomEngine;
@@ -86,7 +86,7 @@ TEST (HostedRandom, guardRestoresWhenLeftByAnException)
     EXPECT_EQ (currentRandomEngine, before);
 }
 
-TEST (HostedRandom, installingOnOneThreadDoesNotReachAnother)
+TEST (HostedRandom, InstallingOnOneThreadDoesNotReachAnother)
 {
     std::mt19937 engine (9u);
     ScopedRandomEngine guard (engine);

@@ -25,7 +25,7 @@ void processSome (Effect& effect, int frames)
 }
 } // namespace
 
-TEST (Hosted, constructorDrawsFromTheInstanceGenerator)
+TEST (Hosted, ConstructorDrawsFromTheInstanceGenerator)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     auto* probe = ProbeEffect::latest;
@@ -37,7 +37,7 @@ TEST (Hosted, constructorDrawsFromTheInstanceGenerator)
     EXPECT_EQ (currentRandomEngine, nullptr);
 }
 
-TEST (Hosted, setParameterAndProcessingRunWithTheGeneratorInstalled)
+TEST (Hosted, SetParameterAndProcessingRunWithTheGeneratorInstalled)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     auto* probe = ProbeEffect::latest;
@@ -48,7 +48,7 @@ TEST (Hosted, setParameterAndProcessingRunWithTheGeneratorInstalled)
     EXPECT_EQ (currentRandomEngine, nullptr);
 }
 
-TEST (Hosted, resetRebuildsFromTheSeedAndKeepsRateAndParameters)
+TEST (Hosted, ResetRebuildsFromTheSeedAndKeepsRateAndParameters)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     const auto firstDraws = std::make_pair (ProbeEffect::latest->firstDraw, ProbeEffect::latest->secondDraw);
@@ -67,14 +67,14 @@ TEST (Hosted, resetRebuildsFromTheSeedAndKeepsRateAndParameters)
     EXPECT_TRUE (rebuilt->setWithEngine);
 }
 
-TEST (Hosted, sampleRateIsNarrowedToFloat)
+TEST (Hosted, SampleRateIsNarrowedToFloat)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     effect->setSampleRate (44100.123456789);
     EXPECT_EQ (ProbeEffect::latest->getSampleRate(), 44100.123456789f);
 }
 
-TEST (Hosted, textsOfUnknownIndicesAreEmpty)
+TEST (Hosted, TextsOfUnknownIndicesAreEmpty)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     EXPECT_EQ (effect->parameterName (0), "First");
@@ -87,7 +87,7 @@ TEST (Hosted, textsOfUnknownIndicesAreEmpty)
     }
 }
 
-TEST (Hosted, processingInPlaceReadsBothInputsFirst)
+TEST (Hosted, ProcessingInPlaceReadsBothInputsFirst)
 {
     auto effect = Hosted<ProbeEffect>::create (testSeed);
     std::vector<double> left{ 1.0, 2.0 }, right{ 3.0, 4.0 };

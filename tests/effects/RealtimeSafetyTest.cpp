@@ -95,7 +95,7 @@ void operator delete[] (void* pointer, std::size_t) noexcept { __libc_free (poin
 
 using namespace halvern::airwindows;
 
-TEST (RealtimeSafety, probeSeesAllocationsAndLocks)
+TEST (RealtimeSafety, ProbeSeesAllocationsAndLocks)
 {
     std::mutex mutex;
     Probe probe;
@@ -117,7 +117,7 @@ class AudioPath : public ::testing::TestWithParam<RunCase>
 {
 };
 
-TEST_P (AudioPath, processingAllocatesNothingAndTakesNoLock)
+TEST_P (AudioPath, ProcessingAllocatesNothingAndTakesNoLock)
 {
     auto effect = createEffect (GetParam().name, { "Yondering", "room.outdoors.live" });
     ASSERT_NE (effect, nullptr);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P (Effects, AudioPath,
                           ::testing::Values (RunCase{ "ClearCoat", 48000.0 }, RunCase{ "ClearCoat", 192000.0 },
                                              RunCase{ "Distance3", 48000.0 }));
 
-TEST (Instance, isOneHeapBlockHoldingTheEffect)
+TEST (Instance, IsOneHeapBlockHoldingTheEffect)
 {
     const EffectKey key{ "Yondering", "room.room.dry" };
     createEffect ("ClearCoat", key); // fills the registry first

@@ -41,7 +41,7 @@ template <typename Body> void onThreadsAtOnce (int count, Body body)
 }
 } // namespace
 
-TEST (RegistryFirstUse, concurrentFirstCallsAllSucceedAndRegisterOnce)
+TEST (RegistryFirstUse, ConcurrentFirstCallsAllSucceedAndRegisterOnce)
 {
     ASSERT_TRUE (effectRegistry().empty());
 
