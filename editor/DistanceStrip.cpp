@@ -102,6 +102,7 @@ void DistanceStrip::paint (juce::Graphics& g)
 
     const auto toLogical = juce::AffineTransform::scale (1.0f / scale);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1.0f); // images take the current opacity, which a parent may have left below 1
     g.drawImageTransformed (unlitImage, toLogical);
 
     {

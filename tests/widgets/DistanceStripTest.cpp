@@ -75,6 +75,18 @@ TEST_F (Strip, LitClipAtOneHundredMetresEndsAfterTheLastCell)
     EXPECT_EQ (strip.cellSpan (0, 16), juce::Rectangle<int> (29, 25, 106, 6)); // 105 wide from x = 29.5
 }
 
+TEST_F (Strip, DrawsWhateverColourTheParentLeftSet)
+{
+    juce::Image image (juce::Image::ARGB, 164, 56, true);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::transparentBlack);
+        strip.paintEntireComponent (g, true);
+    }
+    EXPECT_EQ (widgettest::pixelAt (image, cellX (0), 28.0f), tessel::palette()[7]);
+    EXPECT_EQ (widgettest::pixelAt (image, 2.0f, 2.0f), tessel::palette()[0]);
+}
+
 TEST_F (Strip, CaptionAndMetresAreDrawn)
 {
     const auto image = widgettest::render (strip);
