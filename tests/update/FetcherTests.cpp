@@ -62,7 +62,11 @@ TEST_F (FetcherTest, FetchLimitsAndStatuses)
         EXPECT_EQ (server.requestCount(), before + 1) << c.name << ": redirects are never followed";
 
         if (c.error.isEmpty())
-            EXPECT_EQ (result.body, c.reply.body) << c.name;
+        {
+            // Compared by hand: JUCE's comparison of two empty blocks calls memcmp on null.
+            ASSERT_EQ (result.body.getSize(), c.reply.body.getSize()) << c.name;
+            EXPECT_TRUE (result.body.isEmpty() || result.body == c.reply.body) << c.name;
+        }
     }
 }
 
