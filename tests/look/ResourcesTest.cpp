@@ -170,3 +170,17 @@ TEST (NoticesResources, TextIsCrLfAndNamesTheProductFirst)
     EXPECT_EQ (text.find ("\r\r"), std::string::npos);
     EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (data, size));
 }
+
+TEST (NoticesResources, ListsEveryComponentOfThePlugIn)
+{
+    int size = 0;
+    const char* data = NoticesResources::getNamedResource ("THIRDPARTYNOTICES_txt", size);
+    ASSERT_NE (data, nullptr);
+    const auto text = juce::String::fromUTF8 (data, size);
+    for (auto* required : { "JUCE 7.0.5", "VST3 SDK", "GNU General Public License version 3", "ISC", "libebur128",
+                            "libsodium", "libcurl", "OpenSSL", "libpng", "libjpeg-turbo",
+                            "Independent JPEG Group", "zlib", "FreeType Project", "DM Sans",
+                            "SIL OPEN FONT LICENSE Version 1.1", "room reverb and far-distance colouring algorithms",
+                            "MIT-licensed" })
+        EXPECT_TRUE (text.contains (required)) << required;
+}
