@@ -1,0 +1,50 @@
+#pragma once
+
+#include <ebur128.h>
+
+namespace ynd
+{
+// A slow, gated running average of a stereo signal's loudness, built on
+// libebur128's momentary loudness. Fed one frame at a time on the audio
+// thread; analysed in batches of 64 frames until the first reading, then 256.
+class LoudnessMeter
+{
+public:
+    LoudnessMeter() = default;
+    ~LoudnessMeter();
+
+    // Creates a new libebur128 state for this rate and clears the average.
+    void prepare (double newSampleRate);
+
+    // Back to the no-reading state; the libebur128 history is kept.
+    void clear();
+
+    // Adds one frame; true when a batch was analysed.
+    bool push (float left, float right);
+
+    bool hasReading() const { return weight > 0.0; }
+
+    static constexpr int maxBatch = 256;
+
+    bool jumpOnLoud = true;
+    bool holdAfterJump = true;
+    double sampleRate = 48000.0;
+    ebur128_state* state = nullptr;
+    float frames[2 * maxBatch] {};
+    double energy = 0.0;
+    double weight = 0.0;
+    double lastEnergy = 0.0;
+    double lastBatch = 64.0;
+    double holdSamples = 0.0;
+    bool jumped = false;
+    int count = 0;
+    int totalFrames = 0;
+
+private:
+    double batchEnergy();
+    void updateAverage (double e, int batch);
+
+    LoudnessMeter (const LoudnessMeter&) = delete;
+    LoudnessMeter& operator= (const LoudnessMeter&) = delete;
+};
+} // namespace ynd
