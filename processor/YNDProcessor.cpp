@@ -2,6 +2,7 @@
 
 #include "processor/ParameterIds.h"
 
+#include <algorithm>
 #include <cmath>
 
 YNDProcessor::YNDProcessor()
@@ -22,9 +23,14 @@ YNDProcessor::~YNDProcessor() = default;
 
 const juce::String YNDProcessor::getName() const { return "Brenlow Yondering Effect"; }
 
-void YNDProcessor::prepareToPlay (double, int) { setLatencySamples (0); }
+void YNDProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const auto p = getEngineParameters();
+    engine.prepare (sampleRate, maximumBlockSize, std::max (1, getTotalNumOutputChannels()), p);
+    setLatencySamples (0);
+}
 
-void YNDProcessor::releaseResources() {}
+void YNDProcessor::releaseResources() { engine.reset(); }
 
 void YNDProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -33,6 +39,8 @@ void YNDProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
+
+    engine.process (buffer, getEngineParameters());
 }
 
 double YNDProcessor::getTailLengthSeconds() const { return 2.0; }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/DistanceEngine.h"
 #include "engine/EngineParameters.h"
 #include "processor/MidiLearnManager.h"
 #include "processor/UndoHistory.h"
@@ -63,6 +64,7 @@ public:
 
     juce::String userPresetName;
     juce::AudioProcessorValueTreeState apvts;
+    ynd::DistanceEngine engine;
     int currentProgram = 0;
     ynd::UndoHistory undoHistory { *this, 128 };
     MidiLearnManager midiLearn { apvts };
