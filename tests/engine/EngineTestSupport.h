@@ -50,3 +50,15 @@ inline float largestMagnitude (const juce::AudioBuffer<float>& audio, int start,
     return m;
 }
 } // namespace enginetest
+
+#include "effects/EffectRegistry.h"
+
+namespace enginetest
+{
+// Whether the registry makes the hosted effect; tests of the rooms and the
+// far-distance colour need the real algorithms.
+inline bool effectAvailable (const char* name)
+{
+    return halvern::airwindows::createEffect (name, { "Yondering", "probe" }) != nullptr;
+}
+} // namespace enginetest

@@ -1,0 +1,142 @@
+#include "EngineTestSupport.h"
+
+#include "engine/RoomBank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int block = 32;
+
+class RoomBankTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! enginetest::effectAvailable ("ClearCoat"))
+            GTEST_SKIP() << "ClearCoat is not registered";
+    }
+
+    void prepare (int type, float space) { bank.prepare (48000.0, type, space); }
+
+    // Runs sub-blocks of noise (or silence) through the bank.
+    void run (int subBlocks, float amplitude = 0.2f)
+    {
+        for (int k = 0; k < subBlocks; ++k)
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                feedL[i] = amplitude * ((float) (seed >> 8) / 8388608.0f - 1.0f);
+                feedR[i] = -feedL[i];
+            }
+            bank.process (feedL, feedR, outL, outR, block);
+        }
+    }
+
+    std::vector<int> slotsIn (int state) const
+    {
+        std::vector<int> found;
+        for (int s = 0; s < ynd::RoomBank::numSlots; ++s)
+            if (bank.slots[s].state == state)
+                found.push_back (s);
+        return found;
+    }
+
+    ynd::RoomBank bank;
+    float feedL[block] {}, feedR[block] {}, outL[block] {}, outR[block] {};
+    uint32_t seed = 1;
+};
+
+struct SpaceCase
+{
+    int type;
+    float space;
+    std::vector<int> running;
+};
+
+class RoomBankSpaceTest : public RoomBankTest, public ::testing::WithParamInterface<SpaceCase>
+{
+};
+
+TEST_P (RoomBankSpaceTest, OnlyTheWeightedVariantsOfTheCurrentTypeRun)
+{
+    prepare (GetParam().type, GetParam().space);
+    run (20);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), GetParam().running);
+    EXPECT_TRUE (slotsIn (ynd::RoomSlot::draining).empty());
+    EXPECT_GT (juce::FloatVectorOperations::findMaximum (outL, block), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Spaces, RoomBankSpaceTest,
+                          ::testing::Values (SpaceCase { 0, 0.0f, { 0 } }, SpaceCase { 0, 0.5f, { 0, 1 } },
+                                             SpaceCase { 0, 1.0f, { 1 } }, SpaceCase { 1, 0.5f, { 2, 3 } },
+                                             SpaceCase { 2, 0.0f, { 4 } }, SpaceCase { 2, 1.0f, { 5 } }));
+
+TEST_F (RoomBankTest, TypeChangeFeedsBothTypesForFiftyMillisecondsThenDrainsTheOldOnes)
+{
+    prepare (0, 0.5f);
+    run (20);
+    bank.changeType (1);
+
+    for (int k = 0; k < 2400 / block; ++k)
+    {
+        run (1);
+        ASSERT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 0, 1, 2, 3 })) << "sub-block " << k;
+        if (k == 0)
+            EXPECT_EQ (bank.slots[2].fadeIn, block) << "the new rooms fade in from 0";
+    }
+    EXPECT_EQ (bank.slots[2].fadeIn, 960);
+    EXPECT_EQ (bank.crossfadeRamp[block - 1], 1.0f);
+
+    run (1);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 2, 3 }));
+
+    int k = 0;
+    for (; k < 48000 * 20 / block && ! slotsIn (ynd::RoomSlot::draining).empty(); ++k)
+        run (1);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::idle), (std::vector<int> { 0, 1, 4, 5 })) << "still draining after 20 s";
+    EXPECT_GE (bank.slots[0].silentSamples, bank.drainSamples);
+}
+
+TEST_F (RoomBankTest, SecondChangeWithinFiftyMillisecondsRestartsTheCrossfade)
+{
+    prepare (0, 0.5f);
+    run (20);
+    bank.changeType (1);
+    run (10);
+    bank.changeType (2);
+    run (1);
+    EXPECT_LT (bank.crossfadeRamp[0], 0.02f);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 2, 3, 4, 5 }));
+}
+
+TEST_F (RoomBankTest, SilentRoomDrainsAndFadesInAgainWhenFed)
+{
+    prepare (0, 0.0f);
+    run (40);
+    bank.roomSilent = true;
+    run (1);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0 }));
+    bank.roomSilent = false;
+    run (1);
+    EXPECT_EQ (bank.slots[0].state, ynd::RoomSlot::active);
+    EXPECT_EQ (bank.slots[0].fadeIn, 960) << "a draining room continues its fade where it stood";
+}
+
+TEST_F (RoomBankTest, AfterResetTheFirstFedSubBlockFadesInFromZero)
+{
+    prepare (0, 0.5f);
+    run (50);
+    bank.reset (0, 0.5f);
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::idle).size(), 6u);
+    run (1);
+    EXPECT_EQ (bank.slots[0].fadeIn, block);
+    EXPECT_EQ (bank.slots[1].fadeIn, block);
+}
+} // namespace
