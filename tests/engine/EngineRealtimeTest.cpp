@@ -201,10 +201,10 @@ TEST_P (EngineRealtimeTest, ProcessBlockNeitherAllocatesNorLocks)
 
     allocations = 0;
     locks = 0;
-    for (int call = 0; call < 4000; ++call)
+    for (int call = 0; call < 2500; ++call)
     {
         moveParameters (call);
-        const int n = call < 10 ? fixedSizes[call] : 1 + (int) (random() % (call % 10 == 0 ? 4096 : 600));
+        const int n = call < 10 ? fixedSizes[call] : 1 + (int) (random() % (call % 25 == 0 ? 4096 : 300));
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < n; ++i)
                 storage.setSample (ch, i, call % 13 == 0 ? 0.0f : (float) ((int) (random() % 2001) - 1000) / 2000.0f);

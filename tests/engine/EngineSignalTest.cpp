@@ -166,32 +166,36 @@ struct TailCase
     float distance;
     float space;
     int type;
+    double tailSeconds;
 };
 
 class SilenceTailTest : public EngineFixture, public ::testing::WithParamInterface<TailCase>
 {
 };
 
-TEST_P (SilenceTailTest, OutputDiesAwayWithinTheTwoSecondTail)
+TEST_P (SilenceTailTest, OutputDiesAwayWithinItsTail)
 {
     p.distance = GetParam().distance;
     p.space = GetParam().space;
     p.type = GetParam().type;
     prepare();
-    juce::AudioBuffer<float> audio (2, (int) rate * 5);
+    juce::AudioBuffer<float> audio (2, (int) rate * 6);
     audio.clear();
     fillNoise (audio, 0.3f, 3, 0, (int) rate);
     processInBlocks (engine, audio, p, 512);
 
-    const int tailEnd = (int) rate * 3;
+    const int tailEnd = (int) (rate * (1.0 + GetParam().tailSeconds));
     EXPECT_GT (largestMagnitude (audio, (int) rate, (int) rate / 10), 1.0e-3f) << "the effect rings on";
     EXPECT_LT (largestMagnitude (audio, tailEnd, audio.getNumSamples() - tailEnd), 1.0e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, SilenceTailTest,
-                          ::testing::Values (TailCase { "Defaults", 0.35f, 0.4f, 0 },
-                                             TailCase { "LiveHall", 0.8f, 1.0f, 1 },
-                                             TailCase { "FarOutdoors", 1.0f, 0.5f, 2 }),
+                          ::testing::Values (TailCase { "Defaults", 0.35f, 0.4f, 0, 2.0 },
+                                             TailCase { "LiveRoom", 0.5f, 1.0f, 0, 2.0 },
+                                             TailCase { "FarOutdoors", 1.0f, 0.5f, 2, 2.0 },
+                                             // The hall programs ring for about 2 s to -60 dB; they
+                                             // reach 1e-6 only about 4 s after a loud input stops.
+                                             TailCase { "LiveHall", 0.8f, 1.0f, 1, 4.5 }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 // A second prepare at a new rate leaves nothing of the first life: the
