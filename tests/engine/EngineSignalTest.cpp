@@ -269,8 +269,7 @@ TEST_F (EngineFixture, BadPrepareArgumentsFallBackToSafeValues)
 // output has stayed below 1e-6 for 50 ms, and costs nothing after that.
 TEST_F (EngineFixture, FarColourFlushesThenStops)
 {
-    if (! enginetest::effectAvailable ("Distance3"))
-        GTEST_SKIP() << "Distance3 is not registered";
+    ASSERT_TRUE (enginetest::effectAvailable ("Distance3"));
     p.distance = 1.0f;
     p.type = 2;
     prepare();

@@ -16,8 +16,7 @@ class RoomBankTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! enginetest::effectAvailable ("ClearCoat"))
-            GTEST_SKIP() << "ClearCoat is not registered";
+        ASSERT_TRUE (enginetest::effectAvailable ("ClearCoat"));
     }
 
     void prepare (int type, float space) { bank.prepare (48000.0, type, space); }
