@@ -462,10 +462,11 @@ void DistanceEngine::renderDirectAndFeed (const float* left, const float* right,
     stepInto (groundGain, row2, n);
     for (int i = 0; i < n; ++i)
     {
+        groundDelay.setDelay (row[i]); // one delay for both channels
         groundDelay.pushSample (0, directL[i]);
         groundDelay.pushSample (1, directR[i]);
-        const float l = groundDelay.popSample (0, row[i]);
-        const float r = groundDelay.popSample (1, row[i]);
+        const float l = groundDelay.popSample (0);
+        const float r = groundDelay.popSample (1);
         directL[i] = l * row2[i] + directL[i];
         directR[i] = r * row2[i] + directR[i];
     }
@@ -480,10 +481,11 @@ void DistanceEngine::renderDirectAndFeed (const float* left, const float* right,
     stepInto (preDelaySamples, row, n);
     for (int i = 0; i < n; ++i)
     {
+        preDelay.setDelay (row[i]);
         preDelay.pushSample (0, roomHighPass.processSample (0, gainedL[i]));
         preDelay.pushSample (1, roomHighPass.processSample (1, gainedR[i]));
-        feedL[i] = preDelay.popSample (0, row[i]);
-        feedR[i] = preDelay.popSample (1, row[i]);
+        feedL[i] = preDelay.popSample (0);
+        feedR[i] = preDelay.popSample (1);
     }
 
     envelopeDb = env > 0.0f ? std::max (20.0f * std::log10 (env), -100.0f) : -100.0f;

@@ -28,6 +28,7 @@ void LoudnessMeter::prepare (double newSampleRate)
         ebur128_destroy (&state);
     sampleRate = newSampleRate;
     state = ebur128_init (2, (unsigned long) std::lround (sampleRate), EBUR128_MODE_M);
+    heardSignal = false;
     clear();
 }
 
@@ -47,6 +48,7 @@ bool LoudnessMeter::push (float left, float right)
 {
     frames[2 * count] = left;
     frames[2 * count + 1] = right;
+    heardSignal |= (left != 0.0f) | (right != 0.0f);
     ++count;
 
     const int batch = weight > 0.0 ? maxBatch : firstBatch;
@@ -67,8 +69,12 @@ bool LoudnessMeter::push (float left, float right)
 }
 
 // Energy of the last 400 ms, or of all frames so far while fewer have been analysed.
+// A state that has only ever seen zeros holds zero energy: the query, which
+// sums the whole window, would return silence, so it is skipped.
 double LoudnessMeter::batchEnergy()
 {
+    if (! heardSignal)
+        return 0.0;
     const auto ms = (unsigned long) ((double) totalFrames * 1000.0 / sampleRate);
     double loudness = -HUGE_VAL;
     if (ms < momentaryMs)

@@ -39,6 +39,7 @@ public:
     bool jumped = false;
     int count = 0;
     int totalFrames = 0;
+    bool heardSignal = false; // the libebur128 state has been given a non-zero frame
 
 private:
     double batchEnergy();

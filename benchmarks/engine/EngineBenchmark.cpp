@@ -4,6 +4,7 @@
 
 #include "engine/DistanceEngine.h"
 #include "engine/LoudnessMeter.h"
+#include "effects/EffectRegistry.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -148,6 +149,46 @@ void loudnessMeters (benchmark::State& state)
     reportBlocks (state, blockNs, rate, frames);
 }
 
+// The hosted effects alone, in 32-frame calls as the engine makes them: the
+// two rooms of the default type, or the far-distance colour.
+using EffectSetting = std::pair<const char*, std::vector<float>>; // key slot, parameter values
+
+void hostedEffects (benchmark::State& state, std::vector<EffectSetting> settings, const char* name)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const double rate = (double) state.range (0) / 10.0;
+    std::vector<std::unique_ptr<halvern::airwindows::Effect>> effects;
+    for (const auto& [slot, values] : settings)
+    {
+        effects.push_back (halvern::airwindows::createEffect (name, { "Yondering", slot }));
+        effects.back()->setSampleRate (rate);
+        for (size_t i = 0; i < values.size(); ++i)
+            effects.back()->setParameter ((int) i, values[i]);
+    }
+    juce::AudioBuffer<float> source (2, (int) rate), work (2, 32);
+    fillNoise (source, 0.1f);
+    const int frames = 512;
+    int position = 0;
+    std::vector<double> blockNs;
+    blockNs.reserve (1 << 20);
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int done = 0; done < frames; done += 32)
+            for (auto& effect : effects)
+            {
+                work.copyFrom (0, 0, source, 0, position + done, 32);
+                work.copyFrom (1, 0, source, 1, position + done, 32);
+                effect->processFloat (work.getArrayOfReadPointers(), work.getArrayOfWritePointers(), 32);
+            }
+        const auto end = std::chrono::steady_clock::now();
+        position = (position + frames) % ((int) rate - frames);
+        if (blockNs.size() < blockNs.capacity())
+            blockNs.push_back ((double) std::chrono::duration_cast<std::chrono::nanoseconds> (end - start).count());
+    }
+    reportBlocks (state, blockNs, rate, frames);
+}
+
 void rateAndBlockSizes (benchmark::internal::Benchmark* b)
 {
     for (int64_t rate : { 441000, 480000, 960000, 1920000 })
@@ -161,6 +202,13 @@ BENCHMARK_CAPTURE (engineBlock, defaults, defaults)->Apply (rateAndBlockSizes);
 BENCHMARK_CAPTURE (engineBlock, farOutdoors, farOutdoors)->Apply (rateAndBlockSizes);
 BENCHMARK_CAPTURE (engineBlock, typeCrossfade, typeCrossfade)->Apply (rateAndBlockSizes);
 BENCHMARK_CAPTURE (engineBlock, silence, silence)->Apply (rateAndBlockSizes);
+BENCHMARK_CAPTURE (hostedEffects, roomPair,
+                   { EffectSetting { "room.room.dry", { 0.029413f, 1.0f } },
+                     EffectSetting { "room.room.live", { 0.382375f, 1.0f } } },
+                   "ClearCoat")
+    ->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
+BENCHMARK_CAPTURE (hostedEffects, farColour, { EffectSetting { "farcolour", { 0.0f, 0.5f, 1.0f } } }, "Distance3")
+    ->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
 BENCHMARK (loudnessMeters)->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
 
 BENCHMARK_MAIN();

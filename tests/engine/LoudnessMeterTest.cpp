@@ -169,6 +169,20 @@ TEST_P (LoudnessMeterJumpTest, LoudEntryJumpsAndHolds)
 
 INSTANTIATE_TEST_SUITE_P (JumpOnLoud, LoudnessMeterJumpTest, ::testing::Values (JumpCase { true }, JumpCase { false }));
 
+TEST_F (LoudnessMeterTest, SilenceFromTheStartGivesNoReadingUntilSoundArrives)
+{
+    int batches = 0;
+    feed.tone (0.0f, 1.0, [&] { ++batches; });
+    EXPECT_EQ (batches, 750) << "64-frame batches while there is no reading";
+    EXPECT_FALSE (meter.hasReading());
+    EXPECT_EQ (meter.lastEnergy, 0.0);
+
+    feed.tone (0.1f, 64.0 / rate);
+    ASSERT_TRUE (meter.hasReading());
+    EXPECT_EQ (meter.weight, 64.0);
+    EXPECT_GT (meter.energy, 1.0e-6);
+}
+
 TEST_F (LoudnessMeterTest, ClearKeepsTheHistoryButDropsTheReading)
 {
     feed.tone (0.1f, 0.5);
