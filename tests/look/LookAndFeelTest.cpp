@@ -377,3 +377,18 @@ TEST_F (LookAndFeelTest, PopupChromeAndTooltipFrame)
     EXPECT_TRUE (near (tip.getPixelAt (190, 45), pal (9)));
     EXPECT_GT (looktest::ink (tip, { 12, 8, 176, 34 }), 20.0);
 }
+
+TEST_F (LookAndFeelTest, TextEditorFieldAndUnfocusedOutline)
+{
+    juce::TextEditor editor;
+    editor.setBounds (0, 0, 120, 30);
+    const auto image = render (120, 30, [&] (juce::Graphics& g)
+                               {
+                                   lnf.fillTextEditorBackground (g, 120, 30, editor);
+                                   lnf.drawTextEditorOutline (g, 120, 30, editor);
+                               },
+                               juce::Colours::white);
+    EXPECT_TRUE (near (image.getPixelAt (60, 15), pal (1)));
+    EXPECT_TRUE (near (image.getPixelAt (60, 0), pal (10), 40)) << describe (image.getPixelAt (60, 0));
+    EXPECT_TRUE (near (image.getPixelAt (0, 0), juce::Colours::white, 3)); // rounded corner
+}
