@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // Numeric steps the effect algorithms share. Their order of operations is part
@@ -49,12 +50,37 @@ inline double guardDenormal (double sample, std::uint32_t ditherState) noexcept
     return sample;
 }
 
-// Rounds to float with a dither at the float's last bit.
+// The exponent std::frexp gives for value. Normal numbers are read straight
+// from the bits, which costs far less than the library call; zero, subnormals,
+// infinities and NaN go through frexp.
+inline int floatExponent (float value) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    const auto field = static_cast<int> ((bits >> 23) & 0xFFu);
+    if (field != 0 && field != 0xFF)
+        return field - 126;
+    int exponent = 0;
+    std::frexp (value, &exponent);
+    return exponent;
+}
+
+// 2 to the power n, built from the bits; n must lie within the normal doubles
+// (-1022 to 1023), where this equals std::ldexp (1.0, n) exactly.
+inline double powerOfTwo (int n) noexcept
+{
+    const auto bits = static_cast<std::uint64_t> (n + 1023) << 52;
+    double value = 0.0;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+// Rounds to float with a dither at the float's last bit. The exponent of a
+// float lies within -148..128, so the power of two stays a normal double.
 inline float ditherToFloat (double sample, std::uint32_t ditherState) noexcept
 {
-    int exponent = 0;
-    std::frexp (static_cast<float> (sample), &exponent);
-    const auto dither = (static_cast<double> (ditherState) - 2147483647.0) * 5.5e-36 * std::ldexp (1.0, exponent + 62);
+    const int exponent = floatExponent (static_cast<float> (sample));
+    const auto dither = (static_cast<double> (ditherState) - 2147483647.0) * 5.5e-36 * powerOfTwo (exponent + 62);
     return static_cast<float> (sample + dither);
 }
 } // namespace halvern::airwindows::effectmath
