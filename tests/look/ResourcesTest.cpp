@@ -184,3 +184,27 @@ TEST (NoticesResources, ListsEveryComponentOfThePlugIn)
                             "MIT-licensed" })
         EXPECT_TRUE (text.contains (required)) << required;
 }
+
+TEST (EditorResources, DoubleResolutionTwinsShowTheSamePicture)
+{
+    std::vector<juce::String> names { "scene" };
+    for (int lamp = 0; lamp < 10; ++lamp)
+        names.push_back ("lamp-" + juce::String (lamp));
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto at1 = motion::findImage (name + "@1x.jpg");
+        const auto halved = motion::findImage (name + "@2x.jpg")
+                                .rescaled (at1.getWidth(), at1.getHeight(), juce::Graphics::highResamplingQuality);
+        double difference = 0.0;
+        for (int y = 0; y < at1.getHeight(); ++y)
+            for (int x = 0; x < at1.getWidth(); ++x)
+            {
+                const auto a = at1.getPixelAt (x, y), b = halved.getPixelAt (x, y);
+                difference += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                              + std::abs (a.getBlue() - b.getBlue());
+            }
+        EXPECT_LT (difference / (3.0 * at1.getWidth() * at1.getHeight()), 2.0); // mean per channel, of 255
+    }
+}
