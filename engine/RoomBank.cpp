@@ -84,6 +84,8 @@ void RoomBank::changeType (int newType)
 void RoomBank::process (const float* feedL, const float* feedR, float* outL, float* outR, int n)
 {
     const int b = std::min (n, maxSamples);
+    if (b <= 0)
+        return;
     std::fill (outL, outL + b, 0.0f);
     std::fill (outR, outR + b, 0.0f);
 
