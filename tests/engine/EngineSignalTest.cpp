@@ -265,6 +265,37 @@ TEST_F (EngineFixture, BadPrepareArgumentsFallBackToSafeValues)
     EXPECT_EQ (view.sampleCounter(), 100);
 }
 
+// A sudden loud entry: once the input meter jumps, the output meter takes
+// its next analysed batch as its average and holds it, so the match target
+// moves at once instead of over the meters' 3 s memory.
+TEST_F (EngineFixture, InputJumpMakesTheOutputMeterFollowAtOnce)
+{
+    prepare (2, 32);
+    const ynd::DistanceEngineView view (engine);
+    juce::AudioBuffer<float> audio (2, (int) rate * 3);
+    fillNoise (audio, 0.01f);
+    fillNoise (audio, 0.2f, 9, (int) rate * 2, (int) rate);
+
+    int jumpAt = -1, followedAt = -1;
+    for (int pos = 0; pos < audio.getNumSamples() && followedAt < 0; pos += 32)
+    {
+        const double outputWeight = view.outputMeter().weight;
+        processInBlocks (engine, audio, p, 32, pos, 32);
+        if (jumpAt < 0 && view.inputMeter().jumped)
+            jumpAt = pos;
+        if (jumpAt >= 0 && view.outputMeter().weight != outputWeight)
+        {
+            followedAt = pos;
+            EXPECT_EQ (view.outputMeter().weight, 256.0);
+            EXPECT_EQ (view.outputMeter().energy, view.outputMeter().lastEnergy);
+            EXPECT_EQ (view.outputMeter().holdSamples, 0.4 * rate);
+        }
+    }
+    ASSERT_GE (jumpAt, (int) rate * 2);
+    ASSERT_GE (followedAt, jumpAt);
+    EXPECT_LE (followedAt - jumpAt, 256);
+}
+
 // The far-distance colour runs while wanted, then on silence until its
 // output has stayed below 1e-6 for 50 ms, and costs nothing after that.
 TEST_F (EngineFixture, FarColourFlushesThenStops)
