@@ -11,80 +11,80 @@ namespace ynd
 {
 namespace
 {
-constexpr float dbToGain = 0.115129255f; // ln 10 / 20
-constexpr float butterworthQ = 0.70710677f;
-constexpr float silence = 1.0e-6f;
+    constexpr float dbToGain = 0.115129255f; // ln 10 / 20
+    constexpr float butterworthQ = 0.70710677f;
+    constexpr float silence = 1.0e-6f;
 
-float clamp01 (float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
+    float clamp01 (float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
-// Loudness in LUFS of a meter's energy.
-double loudnessOf (double energy) { return 10.0 * std::log10 (std::max (energy, 1.0e-12)) - 0.691; }
+    // Loudness in LUFS of a meter's energy.
+    double loudnessOf (double energy) { return 10.0 * std::log10 (std::max (energy, 1.0e-12)) - 0.691; }
 
-// The tolerance test of the framework's later versions (absolute: the
-// smallest normal float; relative: one epsilon of the larger magnitude).
-bool approximatelyEqual (float a, float b)
-{
-    if (! (std::isfinite (a) && std::isfinite (b)))
-        return a == b;
-    const float diff = std::abs (a - b);
-    return diff <= std::numeric_limits<float>::min()
-           || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
-}
-
-// Steps a smoother once for each of n samples. While it rests, its value is
-// its target, so the row is filled without stepping.
-void stepInto (juce::SmoothedValue<float>& s, float* values, int n)
-{
-    if (! s.isSmoothing())
+    // The tolerance test of the framework's later versions (absolute: the
+    // smallest normal float; relative: one epsilon of the larger magnitude).
+    bool approximatelyEqual (float a, float b)
     {
-        std::fill (values, values + n, s.getTargetValue());
-        return;
+        if (! (std::isfinite (a) && std::isfinite (b)))
+            return a == b;
+        const float diff = std::abs (a - b);
+        return diff <= std::numeric_limits<float>::min() ||
+               diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
     }
-    for (int i = 0; i < n; ++i)
-        values[i] = s.getNextValue();
-}
 
-// The same for a smoother in decibels, as gains: one exponential a sample
-// while it moves, one for the whole row while it rests.
-void stepGainsInto (juce::SmoothedValue<float>& s, float* gains, int n)
-{
-    if (! s.isSmoothing())
+    // Steps a smoother once for each of n samples. While it rests, its value is
+    // its target, so the row is filled without stepping.
+    void stepInto (juce::SmoothedValue<float>& s, float* values, int n)
     {
-        std::fill (gains, gains + n, std::exp (s.getTargetValue() * dbToGain));
-        return;
+        if (! s.isSmoothing())
+        {
+            std::fill (values, values + n, s.getTargetValue());
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            values[i] = s.getNextValue();
     }
-    for (int i = 0; i < n; ++i)
-        gains[i] = std::exp (s.getNextValue() * dbToGain);
-}
 
-void raisePeak (std::atomic<float>& peak, float value)
-{
-    if (value > peak.load (std::memory_order_relaxed))
-        peak.store (value, std::memory_order_relaxed);
-}
-
-float absolutePeak (const float* samples, int n)
-{
-    float m = 0.0f;
-    for (int i = 0; i < n; ++i)
-        m = std::max (m, std::abs (samples[i]));
-    return m;
-}
-
-// Replaces every non-finite sample by 0; returns the largest magnitude left.
-float scrubAndMeasure (float* samples, int n)
-{
-    float m = 0.0f;
-    for (int i = 0; i < n; ++i)
+    // The same for a smoother in decibels, as gains: one exponential a sample
+    // while it moves, one for the whole row while it rests.
+    void stepGainsInto (juce::SmoothedValue<float>& s, float* gains, int n)
     {
-        const float x = std::isfinite (samples[i]) ? samples[i] : 0.0f;
-        samples[i] = x;
-        m = std::max (m, std::abs (x));
+        if (! s.isSmoothing())
+        {
+            std::fill (gains, gains + n, std::exp (s.getTargetValue() * dbToGain));
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            gains[i] = std::exp (s.getNextValue() * dbToGain);
     }
-    return m;
-}
 
-int clampType (int type) { return juce::jlimit (0, 2, type); }
+    void raisePeak (std::atomic<float>& peak, float value)
+    {
+        if (value > peak.load (std::memory_order_relaxed))
+            peak.store (value, std::memory_order_relaxed);
+    }
+
+    float absolutePeak (const float* samples, int n)
+    {
+        float m = 0.0f;
+        for (int i = 0; i < n; ++i)
+            m = std::max (m, std::abs (samples[i]));
+        return m;
+    }
+
+    // Replaces every non-finite sample by 0; returns the largest magnitude left.
+    float scrubAndMeasure (float* samples, int n)
+    {
+        float m = 0.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            samples[i] = x;
+            m = std::max (m, std::abs (x));
+        }
+        return m;
+    }
+
+    int clampType (int type) { return juce::jlimit (0, 2, type); }
 } // namespace
 
 //==============================================================================
@@ -96,8 +96,8 @@ void DistanceEngine::prepare (double newSampleRate, int newMaxBlockSize, int cha
     params = p;
     params.type = clampType (p.type);
 
-    const juce::dsp::ProcessSpec stereo { sampleRate, (juce::uint32) subBlock, 2 };
-    const juce::dsp::ProcessSpec mono { sampleRate, (juce::uint32) subBlock, 1 };
+    const juce::dsp::ProcessSpec stereo{ sampleRate, (juce::uint32) subBlock, 2 };
+    const juce::dsp::ProcessSpec mono{ sampleRate, (juce::uint32) subBlock, 1 };
 
     inputMeter.prepare (sampleRate);
     outputMeter.prepare (sampleRate);
@@ -269,7 +269,8 @@ void DistanceEngine::process (juce::AudioBuffer<float>& buffer, const EnginePara
     for (int start = 0; start < total; start += maxBlockSize)
     {
         const int length = std::min (maxBlockSize, total - start);
-        float* channels[2] = { buffer.getWritePointer (0, start), ch == 2 ? buffer.getWritePointer (1, start) : nullptr };
+        float* channels[2] = { buffer.getWritePointer (0, start),
+                               ch == 2 ? buffer.getWritePointer (1, start) : nullptr };
 
         for (int c = 0; c < ch; ++c)
             raisePeak (inputPeak[c], scrubAndMeasure (channels[c], length));
@@ -321,7 +322,8 @@ void DistanceEngine::updateControl()
 
     // The extra path of a reflection off the ground, at 343 m/s.
     const float rate = (float) sampleRate;
-    groundDelaySamples.setTargetValue ((std::sqrt (metres * metres + 9.0f) - metres) * 1000.0f / 343.0f * 0.001f * rate);
+    groundDelaySamples.setTargetValue ((std::sqrt (metres * metres + 9.0f) - metres) * 1000.0f / 343.0f * 0.001f *
+                                       rate);
     farColourMix.setTargetValue (clamp01 ((q - 0.6f) / 0.4f) * 0.5f * o);
     preDelaySamples.setTargetValue ((1.0f - j) * 20.0f * 0.001f * rate);
 
@@ -346,8 +348,8 @@ void DistanceEngine::updateFilters (float curve, float metres, float inputLoudne
     const float shelfDb = -9.0f * curve;
     if (std::abs (shelfDb - lastShelfDb) > 0.005f)
     {
-        *shelfCoefficients = ArrayCoefficients::makeLowShelf (sampleRate, 200.0f, butterworthQ,
-                                                              std::exp (shelfDb * dbToGain));
+        *shelfCoefficients =
+            ArrayCoefficients::makeLowShelf (sampleRate, 200.0f, butterworthQ, std::exp (shelfDb * dbToGain));
         lastShelfDb = shelfDb;
     }
 
@@ -495,7 +497,7 @@ void DistanceEngine::renderDirectAndFeed (const float* left, const float* right,
 
 void DistanceEngine::renderWet (int n)
 {
-    float roomL[subBlock] {}, roomR[subBlock] {};
+    float roomL[subBlock]{}, roomR[subBlock]{};
     rooms.process (feedL, feedR, roomL, roomR, n);
 
     float dg[subBlock], rg[subBlock];
@@ -520,7 +522,7 @@ void DistanceEngine::renderFarColour (int n)
     }
 
     farColourActive = true;
-    float bufferL[subBlock] {}, bufferR[subBlock] {};
+    float bufferL[subBlock]{}, bufferR[subBlock]{};
     if (needed)
     {
         std::copy (feedL, feedL + n, bufferL);

@@ -31,9 +31,9 @@ public:
     // Clears all processing state.
     void reset();
 
-    std::atomic<float> inputPeak[2] { { 0.0f }, { 0.0f } };
-    std::atomic<float> outputPeak[2] { { 0.0f }, { 0.0f } };
-    std::atomic<float> distanceMetres { 8.0f };
+    std::atomic<float> inputPeak[2]{ { 0.0f }, { 0.0f } };
+    std::atomic<float> outputPeak[2]{ { 0.0f }, { 0.0f } };
+    std::atomic<float> distanceMetres{ 8.0f };
 
 private:
     friend class DistanceEngineView;
@@ -72,8 +72,8 @@ private:
     juce::dsp::IIR::Filter<float> shelfFilters[2], peakFilters[2];
     juce::dsp::IIR::Coefficients<float>::Ptr shelfCoefficients, peakCoefficients;
     juce::dsp::Compressor<float> compressor;
-    Delay preDelay { 4096 };
-    Delay groundDelay { 1024 };
+    Delay preDelay{ 4096 };
+    Delay groundDelay{ 1024 };
     RoomBank rooms;
     std::unique_ptr<halvern::airwindows::Effect> farColour;
     juce::dsp::Compressor<float> limiter;
@@ -95,10 +95,10 @@ private:
     bool inputJumped = false;
     int farColourSilentSamples = 0;
 
-    float rawL[subBlock] {}, rawR[subBlock] {};
-    float gainedL[subBlock] {}, gainedR[subBlock] {};
-    float directL[subBlock] {}, directR[subBlock] {};
-    float feedL[subBlock] {}, feedR[subBlock] {};
+    float rawL[subBlock]{}, rawR[subBlock]{};
+    float gainedL[subBlock]{}, gainedR[subBlock]{};
+    float directL[subBlock]{}, directR[subBlock]{};
+    float feedL[subBlock]{}, feedR[subBlock]{};
 
     JUCE_DECLARE_NON_COPYABLE (DistanceEngine)
 };

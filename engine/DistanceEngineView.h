@@ -31,9 +31,9 @@ public:
     float matchDb() const { return engine.matchDb.getTargetValue(); }
     bool smoothersResting() const
     {
-        return ! (engine.directGain.isSmoothing() || engine.roomGain.isSmoothing() || engine.dropDb.isSmoothing()
-                  || engine.widthAmount.isSmoothing() || engine.preDelaySamples.isSmoothing()
-                  || engine.mixSmoothed.isSmoothing() || engine.wetAmount.isSmoothing());
+        return ! (engine.directGain.isSmoothing() || engine.roomGain.isSmoothing() || engine.dropDb.isSmoothing() ||
+                  engine.widthAmount.isSmoothing() || engine.preDelaySamples.isSmoothing() ||
+                  engine.mixSmoothed.isSmoothing() || engine.wetAmount.isSmoothing());
     }
 
     float shelfDb() const { return engine.lastShelfDb; }

@@ -7,13 +7,13 @@ namespace ynd
 {
 namespace
 {
-constexpr int firstBatch = 64;
-constexpr int maxTotalFrames = 1 << 30;
-constexpr double silenceEnergy = 1.0e-6;
-constexpr double gateRatio = 0.1; // 10 dB
-constexpr double holdSeconds = 0.4;
-constexpr double memorySeconds = 3.0;
-constexpr double momentaryMs = 400.0;
+    constexpr int firstBatch = 64;
+    constexpr int maxTotalFrames = 1 << 30;
+    constexpr double silenceEnergy = 1.0e-6;
+    constexpr double gateRatio = 0.1; // 10 dB
+    constexpr double holdSeconds = 0.4;
+    constexpr double memorySeconds = 3.0;
+    constexpr double momentaryMs = 400.0;
 } // namespace
 
 LoudnessMeter::~LoudnessMeter()

@@ -30,7 +30,7 @@ public:
     bool holdAfterJump = true;
     double sampleRate = 48000.0;
     ebur128_state* state = nullptr;
-    float frames[2 * maxBatch] {};
+    float frames[2 * maxBatch]{};
     double energy = 0.0;
     double weight = 0.0;
     double lastEnergy = 0.0;

@@ -9,31 +9,31 @@ namespace ynd
 {
 namespace
 {
-constexpr float halfPi = 1.5707964f;
-constexpr float silence = 1.0e-6f;
-constexpr float minimumWeight = 1.0e-4f;
+    constexpr float halfPi = 1.5707964f;
+    constexpr float silence = 1.0e-6f;
+    constexpr float minimumWeight = 1.0e-4f;
 
-struct SlotProgram
-{
-    const char* key;
-    float select; // ClearCoat program p as (p + 0.5) / 16.999
-    float gain;   // evens out the programs' levels
-};
+    struct SlotProgram
+    {
+        const char* key;
+        float select; // ClearCoat program p as (p + 0.5) / 16.999
+        float gain;   // evens out the programs' levels
+    };
 
-// Indexed by 2 * type + variant (type room, hall, outdoors; variant dry, live).
-const SlotProgram slotPrograms[RoomBank::numSlots] = {
-    { "room.room.dry", 0.029413f, 0.40504f },     { "room.room.live", 0.382375f, 0.40691f },
-    { "room.hall.dry", 0.67651f, 0.40041f },      { "room.hall.live", 0.970645f, 0.39673f },
-    { "room.outdoors.dry", 0.029413f, 0.40504f }, { "room.outdoors.live", 0.205894f, 0.43501f },
-};
+    // Indexed by 2 * type + variant (type room, hall, outdoors; variant dry, live).
+    const SlotProgram slotPrograms[RoomBank::numSlots] = {
+        { "room.room.dry", 0.029413f, 0.40504f },     { "room.room.live", 0.382375f, 0.40691f },
+        { "room.hall.dry", 0.67651f, 0.40041f },      { "room.hall.live", 0.970645f, 0.39673f },
+        { "room.outdoors.dry", 0.029413f, 0.40504f }, { "room.outdoors.live", 0.205894f, 0.43501f },
+    };
 
-float maxAbs (const float* a, const float* b, int n)
-{
-    float m = 0.0f;
-    for (int i = 0; i < n; ++i)
-        m = std::max (m, std::max (std::abs (a[i]), std::abs (b[i])));
-    return m;
-}
+    float maxAbs (const float* a, const float* b, int n)
+    {
+        float m = 0.0f;
+        for (int i = 0; i < n; ++i)
+            m = std::max (m, std::max (std::abs (a[i]), std::abs (b[i])));
+        return m;
+    }
 } // namespace
 
 void RoomBank::prepare (double newSampleRate, int type, float newSpace)

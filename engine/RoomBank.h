@@ -23,8 +23,8 @@ struct RoomSlot
     int silentSamples = 0;
     int fadeIn = 0;
     float gain = 1.0f;
-    float bufferL[32] {};
-    float bufferR[32] {};
+    float bufferL[32]{};
+    float bufferR[32]{};
 };
 
 // Six room reverbs, a dry and a live variant for each space type. Blends the
@@ -48,7 +48,7 @@ public:
     void changeType (int newType);
 
     RoomSlot slots[numSlots];
-    float crossfadeRamp[maxSamples] {};
+    float crossfadeRamp[maxSamples]{};
     juce::SmoothedValue<float> crossfade;
     double sampleRate = 48000.0;
     int currentType = 0;

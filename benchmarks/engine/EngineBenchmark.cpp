@@ -83,7 +83,8 @@ void engineBlock (benchmark::State& state, Scene scene)
     int64_t rendered = 0;
     const int typeEvery = std::max (1, (int) (rate * 0.05) / blockSize);
     int calls = 0;
-    const auto runOne = [&] {
+    const auto runOne = [&]
+    {
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, source, ch, position, blockSize);
         if (scene == typeCrossfade && ++calls % typeEvery == 0)
@@ -203,12 +204,28 @@ BENCHMARK_CAPTURE (engineBlock, farOutdoors, farOutdoors)->Apply (rateAndBlockSi
 BENCHMARK_CAPTURE (engineBlock, typeCrossfade, typeCrossfade)->Apply (rateAndBlockSizes);
 BENCHMARK_CAPTURE (engineBlock, silence, silence)->Apply (rateAndBlockSizes);
 BENCHMARK_CAPTURE (hostedEffects, roomPair,
-                   { EffectSetting { "room.room.dry", { 0.029413f, 1.0f } },
-                     EffectSetting { "room.room.live", { 0.382375f, 1.0f } } },
+                   { EffectSetting{ "room.room.dry", { 0.029413f, 1.0f } },
+                     EffectSetting{ "room.room.live", { 0.382375f, 1.0f } } },
                    "ClearCoat")
-    ->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
-BENCHMARK_CAPTURE (hostedEffects, farColour, { EffectSetting { "farcolour", { 0.0f, 0.5f, 1.0f } } }, "Distance3")
-    ->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
-BENCHMARK (loudnessMeters)->Arg (441000)->Arg (480000)->Arg (960000)->Arg (1920000)->ArgName ("rate_x10")->MinTime (0.3);
+    ->Arg (441000)
+    ->Arg (480000)
+    ->Arg (960000)
+    ->Arg (1920000)
+    ->ArgName ("rate_x10")
+    ->MinTime (0.3);
+BENCHMARK_CAPTURE (hostedEffects, farColour, { EffectSetting{ "farcolour", { 0.0f, 0.5f, 1.0f } } }, "Distance3")
+    ->Arg (441000)
+    ->Arg (480000)
+    ->Arg (960000)
+    ->Arg (1920000)
+    ->ArgName ("rate_x10")
+    ->MinTime (0.3);
+BENCHMARK (loudnessMeters)
+    ->Arg (441000)
+    ->Arg (480000)
+    ->Arg (960000)
+    ->Arg (1920000)
+    ->ArgName ("rate_x10")
+    ->MinTime (0.3);
 
 BENCHMARK_MAIN();

@@ -69,11 +69,13 @@ const std::vector<ControlCase> controlCases = {
           { "air low-pass", &View::lowPassHz, 15680.0f, 5.0f },
       } },
     { "FarOutdoors",
-      with ([] (auto& p) {
-          p.distance = 1.0f;
-          p.type = 2;
-          p.levelLock = false;
-      }),
+      with (
+          [] (auto& p)
+          {
+              p.distance = 1.0f;
+              p.type = 2;
+              p.levelLock = false;
+          }),
       {
           { "metres", &View::metres, 100.0f, 0.05f },
           { "direct", &View::directTarget, 0.648f, 0.0005f },
@@ -87,28 +89,34 @@ const std::vector<ControlCase> controlCases = {
           { "ratio", &View::ratio, 4.0f, 0.005f },
       } },
     { "HallAtPointEight",
-      with ([] (auto& p) {
-          p.distance = 0.8f;
-          p.space = 0.5f;
-          p.type = 1;
-          p.levelLock = false;
-      }),
+      with (
+          [] (auto& p)
+          {
+              p.distance = 0.8f;
+              p.space = 0.5f;
+              p.type = 1;
+              p.levelLock = false;
+          }),
       {
           { "direct", &View::directTarget, 0.171f, 0.0005f },
           { "room", &View::roomTarget, 0.985f, 0.0005f },
           { "drop", &View::dropDb, -9.39f, 0.005f },
       } },
     { "SpaceZeroNear",
-      with ([] (auto& p) {
-          p.space = 0.0f;
-          p.distance = 0.0f;
-      }),
+      with (
+          [] (auto& p)
+          {
+              p.space = 0.0f;
+              p.distance = 0.0f;
+          }),
       { { "direct", &View::directTarget, 1.0f, 1.0e-6f }, { "room", &View::roomTarget, 0.0f, 1.0e-6f } } },
     { "SpaceZeroFar",
-      with ([] (auto& p) {
-          p.space = 0.0f;
-          p.distance = 1.0f;
-      }),
+      with (
+          [] (auto& p)
+          {
+              p.space = 0.0f;
+              p.distance = 1.0f;
+          }),
       { { "direct", &View::directTarget, 1.0f, 1.0e-6f }, { "room", &View::roomTarget, 0.0f, 1.0e-6f } } },
 };
 
@@ -168,7 +176,8 @@ std::vector<GridStep> walkGrid (int64_t& counter, int blockLength)
     bool pending = false;
     ynd::ControlGrid::run (
         counter, blockLength, [&] { pending = true; },
-        [&] (int, int n) {
+        [&] (int, int n)
+        {
             steps.push_back ({ pending, n });
             pending = false;
         });
@@ -178,11 +187,11 @@ std::vector<GridStep> walkGrid (int64_t& counter, int blockLength)
 TEST (ControlGrid, UpdatesFallEveryThirtyTwoSamplesOfTheRunningStream)
 {
     int64_t counter = 0;
-    const std::vector<GridStep> first { { true, 32 }, { true, 32 }, { true, 32 }, { true, 4 } };
+    const std::vector<GridStep> first{ { true, 32 }, { true, 32 }, { true, 32 }, { true, 4 } };
     EXPECT_EQ (walkGrid (counter, 100), first);
     EXPECT_EQ (counter, 100);
 
-    const std::vector<GridStep> second { { false, 28 }, { true, 32 }, { true, 10 } };
+    const std::vector<GridStep> second{ { false, 28 }, { true, 32 }, { true, 10 } };
     EXPECT_EQ (walkGrid (counter, 70), second);
 }
 
@@ -247,8 +256,8 @@ TEST_P (FollowTest, LoudPassagesPushTheSourceFarther)
 }
 
 INSTANTIATE_TEST_SUITE_P (Follow, FollowTest,
-                          ::testing::Values (FollowCase { "On", true, 0.35f, 0.35f },
-                                             FollowCase { "OnCappedAtOne", true, 0.8f, 0.35f },
-                                             FollowCase { "Off", false, 0.35f, 0.0f }),
+                          ::testing::Values (FollowCase{ "On", true, 0.35f, 0.35f },
+                                             FollowCase{ "OnCappedAtOne", true, 0.8f, 0.35f },
+                                             FollowCase{ "Off", false, 0.35f, 0.0f }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

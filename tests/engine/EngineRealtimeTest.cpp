@@ -18,8 +18,8 @@
 
 namespace
 {
-std::atomic<long> allocations { 0 };
-std::atomic<long> locks { 0 };
+std::atomic<long> allocations{ 0 };
+std::atomic<long> locks{ 0 };
 thread_local bool watching = false;
 
 void noteAllocation()
@@ -221,7 +221,7 @@ TEST_P (EngineRealtimeTest, ProcessBlockNeitherAllocatesNorLocks)
 }
 
 INSTANTIATE_TEST_SUITE_P (Layouts, EngineRealtimeTest,
-                          ::testing::Values (LayoutCase { "Stereo", juce::AudioChannelSet::stereo() },
-                                             LayoutCase { "Mono", juce::AudioChannelSet::mono() }),
+                          ::testing::Values (LayoutCase{ "Stereo", juce::AudioChannelSet::stereo() },
+                                             LayoutCase{ "Mono", juce::AudioChannelSet::mono() }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

@@ -103,9 +103,9 @@ TEST_P (WetCeilingTest, NoWetSampleExceedsMinusOneDecibel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, WetCeilingTest,
-                          ::testing::Values (CeilingCase { "Defaults", 0.35f, 0, true },
-                                             CeilingCase { "NearRoom", 0.0f, 0, false },
-                                             CeilingCase { "FarOutdoors", 1.0f, 2, true }),
+                          ::testing::Values (CeilingCase{ "Defaults", 0.35f, 0, true },
+                                             CeilingCase{ "NearRoom", 0.0f, 0, false },
+                                             CeilingCase{ "FarOutdoors", 1.0f, 2, true }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (EngineFixture, NonFiniteInputBecomesSilenceAndLeavesThePeaksAlone)
@@ -190,12 +190,12 @@ TEST_P (SilenceTailTest, OutputDiesAwayWithinItsTail)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, SilenceTailTest,
-                          ::testing::Values (TailCase { "Defaults", 0.35f, 0.4f, 0, 2.0 },
-                                             TailCase { "LiveRoom", 0.5f, 1.0f, 0, 2.0 },
-                                             TailCase { "FarOutdoors", 1.0f, 0.5f, 2, 2.0 },
+                          ::testing::Values (TailCase{ "Defaults", 0.35f, 0.4f, 0, 2.0 },
+                                             TailCase{ "LiveRoom", 0.5f, 1.0f, 0, 2.0 },
+                                             TailCase{ "FarOutdoors", 1.0f, 0.5f, 2, 2.0 },
                                              // The hall programs ring for about 2 s to -60 dB; they
                                              // reach 1e-6 only about 4 s after a loud input stops.
-                                             TailCase { "LiveHall", 0.8f, 1.0f, 1, 4.5 }),
+                                             TailCase{ "LiveHall", 0.8f, 1.0f, 1, 4.5 }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 // A second prepare at a new rate leaves nothing of the first life: the

@@ -33,23 +33,25 @@ protected:
     void SetUp() override { meter.prepare (rate); }
 
     ynd::LoudnessMeter meter;
-    MeterFeeder feed { meter };
+    MeterFeeder feed{ meter };
 };
 
 TEST_F (LoudnessMeterTest, FirstReadingComesAfterHundredMillisecondsOfSmallBatches)
 {
     int batches = 0;
     int firstReading = 0;
-    feed.tone (0.1f, 0.2, [&] {
-        ++batches;
-        if (firstReading == 0 && meter.hasReading())
-            firstReading = batches;
-    });
+    feed.tone (0.1f, 0.2,
+               [&]
+               {
+                   ++batches;
+                   if (firstReading == 0 && meter.hasReading())
+                       firstReading = batches;
+               });
     EXPECT_EQ (firstReading, 75);
 
     ynd::LoudnessMeter fresh;
     fresh.prepare (rate);
-    MeterFeeder again { fresh };
+    MeterFeeder again{ fresh };
     again.tone (0.1f, 4800.0 / rate);
     ASSERT_TRUE (fresh.hasReading());
     EXPECT_EQ (fresh.weight, 64.0);
@@ -109,7 +111,7 @@ TEST_P (LoudnessMeterGateTest, GatedBatchesLeaveTheAverageAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, LoudnessMeterGateTest,
-                          ::testing::Values (GateCase { "Silence", 0.0f }, GateCase { "FourteenDbQuieter", 0.02f }),
+                          ::testing::Values (GateCase{ "Silence", 0.0f }, GateCase{ "FourteenDbQuieter", 0.02f }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 struct JumpCase
@@ -131,7 +133,8 @@ TEST_P (LoudnessMeterJumpTest, LoudEntryJumpsAndHolds)
 
     int jumps = 0, batchesAfterJump = -1, trackedDuringHold = 0, averagedAfterHold = 0;
     bool averagedLoudEntry = false;
-    const auto onBatch = [&] {
+    const auto onBatch = [&]
+    {
         if (meter.jumped)
         {
             ++jumps;
@@ -167,7 +170,7 @@ TEST_P (LoudnessMeterJumpTest, LoudEntryJumpsAndHolds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (JumpOnLoud, LoudnessMeterJumpTest, ::testing::Values (JumpCase { true }, JumpCase { false }));
+INSTANTIATE_TEST_SUITE_P (JumpOnLoud, LoudnessMeterJumpTest, ::testing::Values (JumpCase{ true }, JumpCase{ false }));
 
 TEST_F (LoudnessMeterTest, SilenceFromTheStartGivesNoReadingUntilSoundArrives)
 {

@@ -14,10 +14,7 @@ constexpr int block = 32;
 class RoomBankTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (enginetest::effectAvailable ("ClearCoat"));
-    }
+    void SetUp() override { ASSERT_TRUE (enginetest::effectAvailable ("ClearCoat")); }
 
     void prepare (int type, float space) { bank.prepare (48000.0, type, space); }
 
@@ -46,7 +43,7 @@ protected:
     }
 
     ynd::RoomBank bank;
-    float feedL[block] {}, feedR[block] {}, outL[block] {}, outR[block] {};
+    float feedL[block]{}, feedR[block]{}, outL[block]{}, outR[block]{};
     uint32_t seed = 1;
 };
 
@@ -71,9 +68,9 @@ TEST_P (RoomBankSpaceTest, OnlyTheWeightedVariantsOfTheCurrentTypeRun)
 }
 
 INSTANTIATE_TEST_SUITE_P (Spaces, RoomBankSpaceTest,
-                          ::testing::Values (SpaceCase { 0, 0.0f, { 0 } }, SpaceCase { 0, 0.5f, { 0, 1 } },
-                                             SpaceCase { 0, 1.0f, { 1 } }, SpaceCase { 1, 0.5f, { 2, 3 } },
-                                             SpaceCase { 2, 0.0f, { 4 } }, SpaceCase { 2, 1.0f, { 5 } }));
+                          ::testing::Values (SpaceCase{ 0, 0.0f, { 0 } }, SpaceCase{ 0, 0.5f, { 0, 1 } },
+                                             SpaceCase{ 0, 1.0f, { 1 } }, SpaceCase{ 1, 0.5f, { 2, 3 } },
+                                             SpaceCase{ 2, 0.0f, { 4 } }, SpaceCase{ 2, 1.0f, { 5 } }));
 
 TEST_F (RoomBankTest, TypeChangeFeedsBothTypesForFiftyMillisecondsThenDrainsTheOldOnes)
 {
@@ -84,7 +81,7 @@ TEST_F (RoomBankTest, TypeChangeFeedsBothTypesForFiftyMillisecondsThenDrainsTheO
     for (int k = 0; k < 2400 / block; ++k)
     {
         run (1);
-        ASSERT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 0, 1, 2, 3 })) << "sub-block " << k;
+        ASSERT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int>{ 0, 1, 2, 3 })) << "sub-block " << k;
         if (k == 0)
             EXPECT_EQ (bank.slots[2].fadeIn, block) << "the new rooms fade in from 0";
     }
@@ -92,13 +89,13 @@ TEST_F (RoomBankTest, TypeChangeFeedsBothTypesForFiftyMillisecondsThenDrainsTheO
     EXPECT_EQ (bank.crossfadeRamp[block - 1], 1.0f);
 
     run (1);
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0, 1 }));
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 2, 3 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int>{ 0, 1 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int>{ 2, 3 }));
 
     int k = 0;
     for (; k < 48000 * 20 / block && ! slotsIn (ynd::RoomSlot::draining).empty(); ++k)
         run (1);
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::idle), (std::vector<int> { 0, 1, 4, 5 })) << "still draining after 20 s";
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::idle), (std::vector<int>{ 0, 1, 4, 5 })) << "still draining after 20 s";
     EXPECT_GE (bank.slots[0].silentSamples, bank.drainSamples);
 }
 
@@ -111,8 +108,8 @@ TEST_F (RoomBankTest, SecondChangeWithinFiftyMillisecondsRestartsTheCrossfade)
     bank.changeType (2);
     run (1);
     EXPECT_LT (bank.crossfadeRamp[0], 0.02f);
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0, 1 }));
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int> { 2, 3, 4, 5 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int>{ 0, 1 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::active), (std::vector<int>{ 2, 3, 4, 5 }));
 }
 
 TEST_F (RoomBankTest, SilentRoomDrainsAndFadesInAgainWhenFed)
@@ -121,7 +118,7 @@ TEST_F (RoomBankTest, SilentRoomDrainsAndFadesInAgainWhenFed)
     run (40);
     bank.roomSilent = true;
     run (1);
-    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int> { 0 }));
+    EXPECT_EQ (slotsIn (ynd::RoomSlot::draining), (std::vector<int>{ 0 }));
     bank.roomSilent = false;
     run (1);
     EXPECT_EQ (bank.slots[0].state, ynd::RoomSlot::active);
