@@ -1,5 +1,6 @@
 #include "processor/PresetFiles.h"
 
+#include "processor/SafeXml.h"
 #include "processor/YNDProcessor.h"
 
 namespace ynd
@@ -85,8 +86,11 @@ PresetFileResult readPresetFile (const juce::File& file, std::unique_ptr<juce::X
     if (size > maximumFileSize)
         return readFailure (file, " is too large to be a preset, so it was not loaded.");
 
-    const auto text = file.loadFileAsString();
-    auto root = juce::parseXML (text);
+    juce::MemoryBlock data;
+    juce::String text;
+    std::unique_ptr<juce::XmlElement> root;
+    if (file.loadFileAsData (data) && textFromFileData (data, text))
+        root = juce::parseXML (text);
     if (root == nullptr || ! endsWholly (text, *root))
         return readFailure (file, " is damaged or incomplete, so it was not loaded.");
     if (const auto mismatch = productMismatch (*root); mismatch.isNotEmpty())

@@ -77,6 +77,7 @@ private:
     juce::String captureIdentity() const;
     void restoreIdentity (const juce::String& identity);
     void pushRestoredValuesToHost();
+    juce::ValueTree copyStateWithValues();
 
     std::array<std::atomic<float>*, 9> valueCells {};
 

@@ -2,6 +2,7 @@
 
 #include "processor/ParameterChange.h"
 #include "processor/ParameterIds.h"
+#include "processor/SafeXml.h"
 #include "processor/StateIds.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ std::optional<double> storedValue (const juce::ValueTree& tree, const juce::Stri
 
 std::unique_ptr<juce::XmlElement> YNDProcessor::getPresetState()
 {
-    auto tree = apvts.copyState();
+    auto tree = copyStateWithValues();
     tree.setProperty (ynd::programPropertyId, currentProgram, nullptr);
     tree.removeChild (tree.getChildWithName (mappingsType), nullptr);
     return tree.createXml();
@@ -39,7 +40,7 @@ bool YNDProcessor::loadPresetXml (const juce::XmlElement& element, const juce::S
 {
     if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return false;
-    const auto tree = juce::ValueTree::fromXml (element);
+    const auto tree = ynd::treeFromXml (element);
     undoHistory.push();
     {
         const ynd::UndoHistory::ScopedSuppress suppress (undoHistory);

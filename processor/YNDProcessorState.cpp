@@ -1,6 +1,7 @@
 #include "processor/YNDProcessor.h"
 
 #include "processor/MessageThreadExclusion.h"
+#include "processor/SafeXml.h"
 #include "processor/StateIds.h"
 
 namespace ynd
@@ -11,12 +12,28 @@ const juce::Identifier programPropertyId ("program");
 namespace
 {
 const juce::Identifier compareType ("COMPARE");
+const juce::Identifier idId ("id");
+const juce::Identifier valueId ("value");
+} // namespace
+
+// The framework's copy writes only values that changed since it last wrote
+// them, so after a restore of a partial or odd document some children would
+// carry no value, or the stored text instead of the value in force. Every
+// parameter's present value is written into the copy, into each child the
+// framework may take as that parameter's (it matches children by "id" alone).
+juce::ValueTree YNDProcessor::copyStateWithValues()
+{
+    auto tree = apvts.copyState();
+    for (auto child : tree)
+        if (const auto* cell = apvts.getRawParameterValue (child[idId].toString()))
+            child.setProperty (valueId, cell->load(), nullptr);
+    return tree;
 }
 
 void YNDProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const ynd::MessageThreadExclusion exclusion;
-    auto tree = apvts.copyState();
+    auto tree = copyStateWithValues();
     tree.setProperty (ynd::programPropertyId, currentProgram, nullptr);
     tree.appendChild (writeCompareState(), nullptr);
     if (auto xml = tree.createXml())
@@ -25,13 +42,13 @@ void YNDProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void YNDProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = ynd::xmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     // The tree keeps its own type even when the stored root was written in other letter case.
     juce::ValueTree tree (apvts.state.getType());
-    tree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    tree.copyPropertiesAndChildrenFrom (ynd::treeFromXml (*xml), nullptr);
     const int program = tree[ynd::programPropertyId].toString().getIntValue();
     tree.removeProperty (ynd::programPropertyId, nullptr);
     // The first "COMPARE" child is the A/B store; any further one is dropped

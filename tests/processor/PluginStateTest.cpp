@@ -85,6 +85,35 @@ TEST (PluginState, ProgramAttributeFallsBackToZero)
     }
 }
 
+TEST (PluginState, ASavedStateAlwaysHoldsEveryValueInForce)
+{
+    YNDProcessor p;
+    param (p, "distance").setValueNotifyingHost (0.7f);
+    restore (p, wrapState ("<Yondering><PARAM id=\"mix\" value=\"1e999\"/><PARAM id=\"space\" value=\"abc\"/>"
+                           "</Yondering>"));
+    const auto xml = stateXml (p);
+    int params = 0;
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        ++params;
+        EXPECT_TRUE (child->hasAttribute ("value")) << child->getStringAttribute ("id");
+    }
+    EXPECT_EQ (params, 9);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 1.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "space")->getDoubleAttribute ("value"), 0.0);
+
+    YNDProcessor fresh;
+    restore (fresh, saveState (p));
+    EXPECT_EQ (values (fresh), values (p));
+    EXPECT_FLOAT_EQ (plain (fresh, "distance"), 0.35f) << "missing from the document: back to the default";
+
+    // An attribute written twice: the first is read, and the saved state says so.
+    restore (p, wrapState ("<Yondering><PARAM id=\"distance\" value=\"0.8\" value=\"0.1\"/></Yondering>"));
+    EXPECT_FLOAT_EQ (plain (p, "distance"), 0.8f);
+    restore (fresh, saveState (p));
+    EXPECT_FLOAT_EQ (plain (fresh, "distance"), 0.8f);
+}
+
 TEST (PluginState, RootTagInOtherLetterCaseIsAccepted)
 {
     YNDProcessor p;
@@ -181,6 +210,15 @@ TEST (PluginState, BadInputChangesNothing)
     inputs.push_back ({ "8 MiB of noise behind a valid header", huge });
     inputs.push_back ({ "other root", wrapState ("<Other program=\"3\"><PARAM id=\"mix\" value=\"0\"/></Other>") });
     inputs.push_back ({ "plain XML text", juce::MemoryBlock ("<Yondering/>", 12) });
+    {
+        // Text that is not UTF-8 made the framework's XML reader run past its end.
+        const char bad[] = "<Yondering program=\"2\"><PA\xff\xff\xff\xffM id=\"distance\" value=\"0.6\"/></Yondering>";
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) sizeof (bad));
+        out.write (bad, sizeof (bad));
+        inputs.push_back ({ "invalid UTF-8", out.getMemoryBlock() });
+    }
     inputs.push_back ({ "nothing", {} });
 
     YNDProcessor p;

@@ -88,6 +88,20 @@ TEST_F (PresetFilesTest, ChecksRunInOrderWithTheirMessages)
     EXPECT_EQ (folder.getChildFile ("Big.yonderingpreset").getSize(), 1048576);
 }
 
+TEST_F (PresetFilesTest, TextThatIsNotUtf8IsDamaged)
+{
+    // Such bytes made the framework's XML reader run past the end of the text.
+    const char bytes[] = "<Yondering><PARAM id=\"mix\" value=\"1\"/><\xff\xff\xff\xff/></Yondering>";
+    const auto file = folder.getChildFile ("Bytes.yonderingpreset");
+    file.replaceWithData (bytes, sizeof (bytes) - 1);
+    EXPECT_EQ (ynd::readPresetFile (file).message,
+               "\"Bytes.yonderingpreset\" is damaged or incomplete, so it was not loaded.");
+
+    const auto utf16 = folder.getChildFile ("Wide.yonderingpreset");
+    utf16.replaceWithText ("<Yondering><PARAM id=\"mix\" value=\"0.5\"/></Yondering>", true, true, "\n");
+    EXPECT_TRUE (ynd::readPresetFile (utf16).ok);
+}
+
 TEST_F (PresetFilesTest, LoadingSetsAllButBypassAndShowsTheFileName)
 {
     param (p, "mix").setValueNotifyingHost (0.2f);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace ynd
+{
+// The XML reader of the framework runs past the end of text that is not valid
+// UTF-8, so text from outside (host state, preset files) is checked first.
+
+// The document inside the framework's binary wrapping for XML state (as
+// juce::AudioProcessor::getXmlFromBinary reads it), or null.
+std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);
+
+// The text of a file's bytes (UTF-8, or UTF-16 with a byte-order mark);
+// false when they are not valid text.
+bool textFromFileData (const juce::MemoryBlock& data, juce::String& text);
+// The value tree of an element in which every property appears once. The XML
+// reader keeps an attribute written twice, and lookups see the first one, so
+// the first is kept: the tree then saves what it reads.
+juce::ValueTree treeFromXml (const juce::XmlElement& xml);
+} // namespace ynd
