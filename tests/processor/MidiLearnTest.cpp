@@ -174,6 +174,7 @@ TEST_F (MidiLearnTest, TheTimerRunsOnTheMessageLoop)
     juce::MidiBuffer midi = controllers ({ { 1, 7, 0 } });
     juce::AudioBuffer<float> audio (2, 64);
     audio.clear();
+    p.prepareToPlay (48000.0, 64);
     p.processBlock (audio, midi);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_FLOAT_EQ (param (p, "mix").getValue(), 0.0f);
