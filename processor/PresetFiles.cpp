@@ -90,7 +90,7 @@ PresetFileResult readPresetFile (const juce::File& file, std::unique_ptr<juce::X
     juce::String text;
     std::unique_ptr<juce::XmlElement> root;
     if (file.loadFileAsData (data) && textFromFileData (data, text))
-        root = juce::parseXML (text);
+        root = parseOutsideXml (text);
     if (root == nullptr || ! endsWholly (text, *root))
         return readFailure (file, " is damaged or incomplete, so it was not loaded.");
     if (const auto mismatch = productMismatch (*root); mismatch.isNotEmpty())

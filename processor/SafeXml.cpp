@@ -8,11 +8,35 @@ constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
 bool isValidUtf8 (const char* text, int numBytes) { return juce::CharPointer_UTF8::isValidString (text, numBytes); }
 
+// Whether a "<?" stands after the root element has begun (the prolog may hold some).
+bool hasInstructionInsideRoot (const juce::String& text)
+{
+    bool inRoot = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '<')
+            continue;
+        const auto next = p[1];
+        if (next == '?' && inRoot)
+            return true;
+        if (next != '?' && next != '!')
+            inRoot = true;
+    }
+    return false;
+}
+
 bool hasUtf16ByteOrderMark (const juce::uint8* bytes, size_t size)
 {
     return size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
 }
 } // namespace
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
+{
+    if (hasInstructionInsideRoot (text))
+        return nullptr;
+    return juce::parseXML (text);
+}
 
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
 {
@@ -25,7 +49,7 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInByt
     const int numBytes = juce::jmin (sizeInBytes - 8, stringLength);
     if (! isValidUtf8 (text, numBytes))
         return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+    return parseOutsideXml (juce::String::fromUTF8 (text, numBytes));
 }
 
 namespace

@@ -7,7 +7,12 @@
 namespace ynd
 {
 // The XML reader of the framework runs past the end of text that is not valid
-// UTF-8, so text from outside (host state, preset files) is checked first.
+// UTF-8, and never returns from a processing instruction inside an element
+// that text follows; our documents have neither, so text from outside (host
+// state, preset files) that does is not read.
+
+// The parsed document of valid text, or null.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
 // The document inside the framework's binary wrapping for XML state (as
 // juce::AudioProcessor::getXmlFromBinary reads it), or null.

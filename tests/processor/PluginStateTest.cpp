@@ -219,6 +219,9 @@ TEST (PluginState, BadInputChangesNothing)
         out.write (bad, sizeof (bad));
         inputs.push_back ({ "invalid UTF-8", out.getMemoryBlock() });
     }
+    // The framework's XML reader never returned from this one.
+    inputs.push_back ({ "instruction inside the root",
+                        juce::MemoryBlock ("VC2!\x21\0\0\0<Yondering><?x?>text</Yondering>\0", 41) });
     inputs.push_back ({ "nothing", {} });
 
     YNDProcessor p;

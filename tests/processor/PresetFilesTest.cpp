@@ -88,7 +88,7 @@ TEST_F (PresetFilesTest, ChecksRunInOrderWithTheirMessages)
     EXPECT_EQ (folder.getChildFile ("Big.yonderingpreset").getSize(), 1048576);
 }
 
-TEST_F (PresetFilesTest, TextThatIsNotUtf8IsDamaged)
+TEST_F (PresetFilesTest, TextTheXmlReaderCannotTakeIsDamaged)
 {
     // Such bytes made the framework's XML reader run past the end of the text.
     const char bytes[] = "<Yondering><PARAM id=\"mix\" value=\"1\"/><\xff\xff\xff\xff/></Yondering>";
@@ -96,6 +96,12 @@ TEST_F (PresetFilesTest, TextThatIsNotUtf8IsDamaged)
     file.replaceWithData (bytes, sizeof (bytes) - 1);
     EXPECT_EQ (ynd::readPresetFile (file).message,
                "\"Bytes.yonderingpreset\" is damaged or incomplete, so it was not loaded.");
+
+    // Nor did it ever return from an instruction inside the root followed by text.
+    const auto looping = write ("Loop.yonderingpreset", "<?xml version=\"1.0\"?><Yondering><?x?>text"
+                                                         "<PARAM id=\"mix\" value=\"1\"/></Yondering>");
+    EXPECT_EQ (ynd::readPresetFile (looping).message,
+               "\"Loop.yonderingpreset\" is damaged or incomplete, so it was not loaded.");
 
     const auto utf16 = folder.getChildFile ("Wide.yonderingpreset");
     utf16.replaceWithText ("<Yondering><PARAM id=\"mix\" value=\"0.5\"/></Yondering>", true, true, "\n");
