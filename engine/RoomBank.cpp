@@ -16,15 +16,15 @@ namespace
     struct SlotProgram
     {
         const char* key;
-        float select; // ClearCoat program p as (p + 0.5) / 16.999
-        float gain;   // evens out the programs' levels
+        float select;   // ClearCoat program p as (p + 0.5) / 16.999
+        double levelDb; // the program's level, taken off the slot's output
     };
 
     // Indexed by 2 * type + variant (type room, hall, outdoors; variant dry, live).
     const SlotProgram slotPrograms[RoomBank::numSlots] = {
-        { "room.room.dry", 0.029413f, 0.40504f },     { "room.room.live", 0.382375f, 0.40691f },
-        { "room.hall.dry", 0.67651f, 0.40041f },      { "room.hall.live", 0.970645f, 0.39673f },
-        { "room.outdoors.dry", 0.029413f, 0.40504f }, { "room.outdoors.live", 0.205894f, 0.43501f },
+        { "room.room.dry", 0.029413f, 7.85 },     { "room.room.live", 0.382375f, 7.81 },
+        { "room.hall.dry", 0.67651f, 7.95 },      { "room.hall.live", 0.970645f, 8.03 },
+        { "room.outdoors.dry", 0.029413f, 7.85 }, { "room.outdoors.live", 0.205894f, 7.23 },
     };
 
     float maxAbs (const float* a, const float* b, int n)
@@ -49,7 +49,7 @@ void RoomBank::prepare (double newSampleRate, int type, float newSpace)
         slot.effect->setSampleRate (sampleRate);
         slot.effect->setParameter (0, slotPrograms[s].select);
         slot.effect->setParameter (1, 1.0f);
-        slot.gain = slotPrograms[s].gain;
+        slot.gain = (float) std::pow (10.0, -slotPrograms[s].levelDb / 20.0);
     }
     drainSamples = std::max (1, (int) std::lround (sampleRate * 0.05));
     fadeInSamples = std::max (1, (int) std::lround (sampleRate * 0.02));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,41 @@ INSTANTIATE_TEST_SUITE_P (Spaces, RoomBankSpaceTest,
                           ::testing::Values (SpaceCase{ 0, 0.0f, { 0 } }, SpaceCase{ 0, 0.5f, { 0, 1 } },
                                              SpaceCase{ 0, 1.0f, { 1 } }, SpaceCase{ 1, 0.5f, { 2, 3 } },
                                              SpaceCase{ 2, 0.0f, { 4 } }, SpaceCase{ 2, 1.0f, { 5 } }));
+
+struct LevelCase
+{
+    int type;
+    float space; // 0 runs the dry variant alone at weight 1, 1 the live one
+    int slot;
+    double levelDb;
+};
+
+class RoomBankLevelTest : public RoomBankTest, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+// Each room's output is its reverb's output taken down by the program's level.
+TEST_P (RoomBankLevelTest, EachRoomComesOutItsProgramsLevelBelowItsReverb)
+{
+    prepare (GetParam().type, GetParam().space);
+    run (60);
+    const auto& slot = bank.slots[GetParam().slot];
+    ASSERT_EQ (slotsIn (ynd::RoomSlot::active), std::vector<int>{ GetParam().slot });
+
+    double out = 0.0, reverb = 0.0;
+    for (int i = 0; i < block; ++i)
+    {
+        out += std::abs (outL[i]) + std::abs (outR[i]);
+        reverb += std::abs (slot.bufferL[i]) + std::abs (slot.bufferR[i]);
+    }
+    ASSERT_GT (reverb, 0.0);
+    EXPECT_NEAR (-20.0 * std::log10 (out / reverb), GetParam().levelDb, 3.0e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P (Programs, RoomBankLevelTest,
+                          ::testing::Values (LevelCase{ 0, 0.0f, 0, 7.85 }, LevelCase{ 0, 1.0f, 1, 7.81 },
+                                             LevelCase{ 1, 0.0f, 2, 7.95 }, LevelCase{ 1, 1.0f, 3, 8.03 },
+                                             LevelCase{ 2, 0.0f, 4, 7.85 }, LevelCase{ 2, 1.0f, 5, 7.23 }));
 
 TEST_F (RoomBankTest, TypeChangeFeedsBothTypesForFiftyMillisecondsThenDrainsTheOldOnes)
 {
