@@ -1,153 +1,17 @@
 // Counts every heap allocation and mutex lock made on the thread that runs
-// processBlock. The hooks replace the C allocator entry points, the global
-// operator new and pthread_mutex_lock for the whole test binary.
+// processBlock, through the allocator and mutex hooks linked into this binary.
 
 #include "processor/ParameterIds.h"
 #include "processor/YNDProcessor.h"
+#include "support/RealtimeHooks.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <pthread.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 namespace
 {
-std::atomic<long> allocations{ 0 };
-std::atomic<long> locks{ 0 };
-thread_local bool watching = false;
-
-void noteAllocation()
-{
-    if (watching)
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-
-using LockFunction = int (*) (pthread_mutex_t*);
-LockFunction realLock = nullptr;
-LockFunction realTryLock = nullptr;
-
-struct ResolveLocks
-{
-    ResolveLocks()
-    {
-        realLock = (LockFunction) dlsym (RTLD_NEXT, "pthread_mutex_lock");
-        realTryLock = (LockFunction) dlsym (RTLD_NEXT, "pthread_mutex_trylock");
-    }
-} resolveLocks;
-
-struct Watch
-{
-    Watch() { watching = true; }
-    ~Watch() { watching = false; }
-};
-} // namespace
-
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-
-    void* malloc (size_t n)
-    {
-        noteAllocation();
-        return __libc_malloc (n);
-    }
-    void* calloc (size_t count, size_t n)
-    {
-        noteAllocation();
-        return __libc_calloc (count, n);
-    }
-    void* realloc (void* p, size_t n)
-    {
-        noteAllocation();
-        return __libc_realloc (p, n);
-    }
-    void* memalign (size_t alignment, size_t n)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, n);
-    }
-    void* aligned_alloc (size_t alignment, size_t n)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, n);
-    }
-    int posix_memalign (void** out, size_t alignment, size_t n)
-    {
-        noteAllocation();
-        *out = __libc_memalign (alignment, n);
-        return *out != nullptr ? 0 : ENOMEM;
-    }
-    int pthread_mutex_lock (pthread_mutex_t* m)
-    {
-        if (watching)
-            locks.fetch_add (1, std::memory_order_relaxed);
-        return realLock (m);
-    }
-    int pthread_mutex_trylock (pthread_mutex_t* m)
-    {
-        if (watching)
-            locks.fetch_add (1, std::memory_order_relaxed);
-        return realTryLock (m);
-    }
-}
-
-void* operator new (size_t n)
-{
-    noteAllocation();
-    if (void* p = __libc_malloc (n > 0 ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (size_t n) { return operator new (n); }
-void* operator new (size_t n, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (n > 0 ? n : 1);
-}
-void* operator new[] (size_t n, const std::nothrow_t& t) noexcept { return operator new (n, t); }
-void* operator new (size_t n, std::align_val_t a)
-{
-    noteAllocation();
-    if (void* p = __libc_memalign ((size_t) a, n > 0 ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (size_t n, std::align_val_t a) { return operator new (n, a); }
-void operator delete (void* p) noexcept { free (p); }
-void operator delete[] (void* p) noexcept { free (p); }
-void operator delete (void* p, size_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t) noexcept { free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { free (p); }
-
-namespace
-{
-TEST (AllocationHooks, SeeAllocationsAndLocksOnTheWatchedThread)
-{
-    allocations = 0;
-    locks = 0;
-    std::mutex mutex;
-    {
-        Watch watch;
-        delete new int (1);
-        free (malloc (16));
-        std::lock_guard<std::mutex> hold (mutex);
-    }
-    EXPECT_EQ (allocations.load(), 2);
-    EXPECT_EQ (locks.load(), 1);
-}
-
 struct LayoutCase
 {
     const char* name;
@@ -199,8 +63,7 @@ TEST_P (EngineRealtimeTest, ProcessBlockNeitherAllocatesNorLocks)
     std::mt19937 random (5);
     const int fixedSizes[] = { 1, 2, 31, 32, 33, 100, 512, 1024, 4095, 4096 };
 
-    allocations = 0;
-    locks = 0;
+    yndtest::RealtimeCounts total;
     for (int call = 0; call < 2500; ++call)
     {
         moveParameters (call);
@@ -212,11 +75,13 @@ TEST_P (EngineRealtimeTest, ProcessBlockNeitherAllocatesNorLocks)
             storage.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, 0, n);
 
-        Watch watch;
+        yndtest::RealtimeWatch watch;
         processor.processBlock (block, midi);
+        total.allocations += watch.counts().allocations;
+        total.locks += watch.counts().locks;
     }
-    EXPECT_EQ (allocations.load(), 0);
-    EXPECT_EQ (locks.load(), 0);
+    EXPECT_EQ (total.allocations, 0u);
+    EXPECT_EQ (total.locks, 0u);
     processor.releaseResources();
 }
 

@@ -1,5 +1,5 @@
 #include "ProcessorTestSupport.h"
-#include "RealtimeHooks.h"
+#include "support/RealtimeHooks.h"
 
 #include <gtest/gtest.h>
 
