@@ -33,6 +33,7 @@ struct OutputCase
     bool stereo;
     std::vector<Change> changes;
     std::uint64_t fingerprint;
+    double silentStart = 0.0; // seconds of digital silence before the input begins
 };
 
 void PrintTo (const OutputCase& c, std::ostream* os) { *os << c.name; }
@@ -40,15 +41,16 @@ void PrintTo (const OutputCase& c, std::ostream* os) { *os << c.name; }
 constexpr double runSeconds = 3.0;
 
 // Quiet noise, then a stretch of digital silence, then a loud entry.
-juce::AudioBuffer<float> testInput (double sampleRate, int channels)
+juce::AudioBuffer<float> testInput (double sampleRate, int channels, double silentStart)
 {
-    const int total = (int)(sampleRate * runSeconds);
-    const int quietEnd = (int)(sampleRate * 1.2);
-    const int loudStart = (int)(sampleRate * 1.5);
+    const int total = (int) (sampleRate * runSeconds);
+    const int quietEnd = (int) (sampleRate * 1.2);
+    const int loudStart = (int) (sampleRate * 1.5);
     juce::AudioBuffer<float> audio (channels, total);
     enginetest::fillNoise (audio, 0.05f, 7, 0, quietEnd);
     audio.clear (quietEnd, loudStart - quietEnd);
     enginetest::fillNoise (audio, 0.5f, 11, loudStart, total - loudStart);
+    audio.clear (0, (int) (sampleRate * silentStart));
     return audio;
 }
 
@@ -81,16 +83,16 @@ protected:
         EXPECT_TRUE (processor.setBusesLayout (layout));
         processor.prepareToPlay (c.sampleRate, c.blockSize);
 
-        auto audio = testInput (c.sampleRate, channels.size());
+        auto audio = testInput (c.sampleRate, channels.size(), c.silentStart);
         juce::MidiBuffer midi;
         size_t next = 0;
         for (int pos = 0; pos < audio.getNumSamples();)
         {
             int n = std::min (c.blockSize, audio.getNumSamples() - pos);
-            for (; next < c.changes.size() && (int)(c.changes[next].seconds * c.sampleRate) <= pos; ++next)
+            for (; next < c.changes.size() && (int) (c.changes[next].seconds * c.sampleRate) <= pos; ++next)
                 set (c.changes[next].id, c.changes[next].value);
             if (next < c.changes.size())
-                n = std::min (n, std::max (1, (int)(c.changes[next].seconds * c.sampleRate) - pos));
+                n = std::min (n, std::max (1, (int) (c.changes[next].seconds * c.sampleRate) - pos));
             juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), pos, n);
             processor.processBlock (block, midi);
             pos += n;
@@ -147,6 +149,7 @@ const OutputCase outputCases[] = {
       true,
       { { 0.0, follow, 1.0f }, { 0.0, distance, 0.5f }, { 0.0, levelLock, 0.0f }, { 2.5, distance, 0.2f } },
       0xc671aa55a4dc0878ull },
+    { "silence first", 48000.0, 512, true, { { 0.0, space, 0.6f } }, 0xd24006c2cf255c41ull, 0.9 },
     { "mono glide",
       48000.0,
       64,
@@ -160,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P (Settings, EngineOutput, ::testing::ValuesIn (outputCas
                           {
                               std::string name;
                               for (const char* c = info.param.name; *c != 0; ++c)
-                                  if (std::isalnum ((unsigned char)*c))
+                                  if (std::isalnum ((unsigned char) *c))
                                       name += *c;
                               return name;
                           });
