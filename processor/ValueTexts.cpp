@@ -35,8 +35,7 @@ juce::String distanceValueText (float x) { return metresText (normalisedToMetres
 
 juce::String percentText (float x)
 {
-    const float clamped = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-    return juce::String (static_cast<int> (std::nearbyint (clamped * 100.0f))) + " %";
+    return juce::String (static_cast<int> (std::nearbyint (clampUnit (x) * 100.0f))) + " %";
 }
 
 juce::String distanceParamText (float x, int) { return distanceValueText (x).toLowerCase(); }

@@ -59,6 +59,7 @@ TEST (ValueTexts, ShowValuesAsTheEditorAndTheHostPrintThem)
         { "percent 0.35", ynd::percentText (0.35f), "35 %" },
         { "percent 1.7", ynd::percentText (1.7f), "100 %" },
         { "percent -0.2", ynd::percentText (-0.2f), "0 %" },
+        { "percent NaN", ynd::percentText (std::numeric_limits<float>::quiet_NaN()), "0 %" },
         { "percent 0.125 (ties to even)", ynd::percentText (0.125f), "12 %" },
         { "percent param 0.35", ynd::percentParamText (0.35f, 8), "35%" },
         { "dB 3", ynd::decibelText (3.0f, 8), "+3.0 dB" },
