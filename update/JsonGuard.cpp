@@ -6,7 +6,9 @@ bool isSafeJsonText (const juce::String& text)
 {
     int depth = 0;
     int digits = 0;
+    int digitLimit = maxJsonDigits;
     juce::juce_wchar quote = 0;
+    juce::juce_wchar previous = 0;
     auto afterMinus = false;
 
     for (auto p = text.getCharPointer(); !p.isEmpty();)
@@ -25,14 +27,27 @@ bool isSafeJsonText (const juce::String& text)
             {
                 quote = 0;
             }
+            previous = 0;
             continue;
         }
 
         const auto isDigit = c >= '0' && c <= '9';
         digits = isDigit ? digits + 1 : 0;
 
-        if (digits > maxJsonDigits)
+        if (digits > digitLimit)
             return false;
+
+        // A number's exponent is read into an int, so its digits have a tighter limit.
+        if (!isDigit)
+        {
+            const auto startsExponent =
+                (c == 'e' || c == 'E') && ((previous >= '0' && previous <= '9') || previous == '.');
+            const auto signsExponent =
+                (c == '+' || c == '-') && (previous == 'e' || previous == 'E') && digitLimit == maxJsonExponentDigits;
+            digitLimit = startsExponent || signsExponent ? maxJsonExponentDigits : maxJsonDigits;
+        }
+
+        previous = c;
 
         // The parser reads the character after a minus sign as a digit, whatever it is.
         if (afterMinus && !juce::CharacterFunctions::isWhitespace (c))

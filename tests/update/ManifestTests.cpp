@@ -278,6 +278,26 @@ TEST_F (ManifestTest, RefusesTextThatWouldOverrunTheJsonParser)
     EXPECT_EQ (parse (signedManifest (key, deepPayload)).code, 4);
 }
 
+// The parser reads a number's exponent into an int: a long exponent must be refused
+// before parsing, in the unsigned envelope as in the payload, and a short one still read.
+TEST_F (ManifestTest, RefusesExponentsThatWouldOverrunTheJsonParser)
+{
+    const auto valid = signedManifest (key, validPayload());
+    const auto withMember = [&valid] (const juce::String& number)
+    { return valid.dropLastCharacters (1) + ", \"n\": " + number + "}"; };
+
+    for (auto number : { "1e99999999999", "1E+99999999999", "2.5e-99999999999", "-1.e99999999999" })
+        EXPECT_EQ (parse (withMember (number)).code, 1) << number;
+
+    for (auto number : { "1e999999999", "1E+308", "2.5e-7", "-1.5E9" })
+        EXPECT_EQ (parse (withMember (number)).code, 0) << number;
+
+    const auto payload = payloadJson ("{}", "[\"downloads.example.com\"]", "1e99999999999");
+    const auto m = parse (signedManifest (key, payload));
+    EXPECT_EQ (m.code, 4);
+    EXPECT_EQ (m.message, "unknown update list schema");
+}
+
 // The seed manifest was written by tools/update-signing with the fuzz target's key
 // (seed bytes 1 to 32): the signer and the reader agree on the signed message.
 TEST (ManifestSigner, SignerOutputVerifies)
