@@ -28,6 +28,8 @@ const DemoRender demoRenders[] = {
     { "03-middle-hall.wav", "middle, hall", { { "Distance", "0.5" }, { "Space", "0.6" }, { "Type", "1" } } },
     { "04-far-hall.wav", "far, hall", { { "Distance", "0.8" }, { "Space", "0.7" }, { "Type", "1" } } },
     { "05-far-outdoors.wav", "far, outdoors", { { "Distance", "0.9" }, { "Space", "0.5" }, { "Type", "2" } } },
+    { "06-far-outdoors-unlocked.wav", "far, outdoors, level lock off",
+      { { "Distance", "0.9" }, { "Space", "0.5" }, { "Type", "2" }, { "Level Lock", "0" } } },
 };
 
 int fail (const juce::String& message)
