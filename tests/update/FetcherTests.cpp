@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace halvern::update;
 using namespace halvern::update::test;
 
@@ -91,6 +93,23 @@ TEST_F (FetcherTest, NoConnectionGivesTheNoAnswerText)
         EXPECT_EQ (result.error, "no answer from the update server (are you online?)") << name;
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 6000u) << name;
     }
+}
+
+// The requests run on this thread, so the environment may be changed here.
+TEST_F (FetcherTest, AProxyInTheEnvironmentIsNeverUsed)
+{
+    server.setReply ("/m.json", replyOf (patternBytes (10)));
+    const auto proxy = "http://127.0.0.1:" + juce::String (LoopbackServer::closedPort());
+    ::setenv ("http_proxy", proxy.toRawUTF8(), 1);
+    ::setenv ("ALL_PROXY", proxy.toRawUTF8(), 1);
+
+    const auto result = fetcher.fetch (server.url ("/m.json"), manifestLimit);
+
+    ::unsetenv ("http_proxy");
+    ::unsetenv ("ALL_PROXY");
+    EXPECT_EQ (result.status, 200);
+    EXPECT_EQ (result.error, juce::String());
+    EXPECT_EQ (server.requestCount(), 1);
 }
 
 TEST_F (FetcherTest, ACancelledFetcherMakesNoRequest)

@@ -1,6 +1,7 @@
 #include "LoopbackServer.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/socket.h>
 
 namespace halvern::update::test
@@ -8,6 +9,18 @@ namespace halvern::update::test
 namespace
 {
     constexpr int ioTimeoutMs = 3000;
+
+    // libcurl sends even loopback requests through a proxy named in the environment, which
+    // would take the tests off this machine. Set before main, while no other thread runs.
+    [[maybe_unused]] const bool proxiesBypassed = []
+    {
+        for (auto* name : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" })
+            ::unsetenv (name);
+
+        ::setenv ("no_proxy", "*", 1);
+        ::setenv ("NO_PROXY", "*", 1);
+        return true;
+    }();
 } // namespace
 
 LoopbackServer::LoopbackServer() : juce::Thread ("loopback http")
