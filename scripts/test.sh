@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release suite (unit, host-level and
 # audio tests), the AddressSanitizer suite with the fuzz targets, and the
-# ThreadSanitizer suite.
+# ThreadSanitizer suite. Tests of the real window (label "window") start a
+# virtual X server of their own (tests/window/run-with-display.sh).
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" || exit 1

@@ -1,0 +1,245 @@
+// The plug-in's window as a host shows it: the built VST3 loaded through
+// JUCE's VST3 hosting, its editor opened in a desktop window on a real X
+// display, resized by the host, and photographed.
+#include "WindowTestSupport.h"
+
+#include "host/PluginHost.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using yndwindow::pump;
+
+const juce::Colour backdrop (0xffff00ff);
+
+// The host's window: a plain desktop window at the screen's top-left corner
+// holding the plug-in's editor at its own top-left, on a backdrop colour that
+// the plug-in never draws, so a screenshot shows where the plug-in's window is.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
+    {
+        setOpaque (true);
+        setBounds (0, 0, 2100, 1300);
+        addAndMakeVisible (editor);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    ~HostWindow() override { removeChildComponent (&editor); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (backdrop); }
+
+private:
+    juce::AudioProcessorEditor& editor;
+};
+
+// The plug-in's own native window: the hosted editor embeds it through the
+// XEmbed protocol, so it is the one X window inside the embedding window.
+bool pluginWindowSize (juce::AudioProcessorEditor& hosted, int& width, int& height)
+{
+    for (auto* child : hosted.getChildren())
+        if (auto* embed = dynamic_cast<juce::XEmbedComponent*> (child))
+        {
+            const auto inner = yndwindow::display()->childWindows (embed->getHostWindowID());
+            return inner.size() == 1 && yndwindow::display()->windowSize (inner[0], width, height);
+        }
+    return false;
+}
+
+juce::Rectangle<int> embeddedBounds (juce::AudioProcessorEditor& hosted)
+{
+    for (auto* child : hosted.getChildren())
+        if (dynamic_cast<juce::XEmbedComponent*> (child) != nullptr)
+            return child->getBounds();
+    return {};
+}
+
+// The smallest rectangle holding every pixel that is not the backdrop.
+juce::Rectangle<int> paintedArea (const juce::Image& shot)
+{
+    int left = shot.getWidth(), top = shot.getHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (shot.getPixelAt (x, y).getARGB() != backdrop.getARGB())
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x);
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y);
+            }
+    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+}
+
+// Share of pixels in an area that are neither the backdrop nor the host's
+// black filling: drawn by the plug-in.
+double drawnShare (const juce::Image& shot, juce::Rectangle<int> area)
+{
+    int drawn = 0, total = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = shot.getPixelAt (x, y).getARGB();
+            drawn += (c != backdrop.getARGB() && c != 0xff000000u) ? 1 : 0;
+            ++total;
+        }
+    return total == 0 ? 0.0 : (double) drawn / total;
+}
+
+// Mean difference per colour channel (0 to 255) between two pictures of one size.
+double meanDifference (const juce::Image& a, const juce::Image& b)
+{
+    double sum = 0.0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                   + std::abs (p.getBlue() - q.getBlue());
+        }
+    return sum / (3.0 * a.getWidth() * a.getHeight());
+}
+
+class HostWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (yndwindow::display() == nullptr)
+            GTEST_SKIP() << yndwindow::noDisplayReason();
+        yndwindow::resetPrivateHome();
+        juce::String error;
+        plugin = host.load (juce::File (YND_BUNDLE_PATH), 48000.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        editor.reset();
+        plugin.reset();
+    }
+
+    void open()
+    {
+        editor.reset (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        window = std::make_unique<HostWindow> (*editor);
+        settle();
+    }
+
+    void close()
+    {
+        window.reset();
+        editor.reset();
+        pump (100);
+    }
+
+    // Lets the plug-in's window map, take its size and paint.
+    void settle() { pump (700); }
+
+    // A resize as a host makes it when the user drags its window's corner.
+    void resizeTo (int width, int height)
+    {
+        editor->setSize (width, height);
+        settle();
+    }
+
+    void expectSizes (int width, int height, const char* what)
+    {
+        SCOPED_TRACE (what);
+        EXPECT_EQ (editor->getWidth(), width);
+        EXPECT_EQ (editor->getHeight(), height);
+        EXPECT_EQ (embeddedBounds (*editor), juce::Rectangle<int> (width, height));
+        int w = 0, h = 0;
+        EXPECT_TRUE (pluginWindowSize (*editor, w, h)) << "no native window of the plug-in";
+        EXPECT_EQ (w, width);
+        EXPECT_EQ (h, height);
+    }
+
+    juce::Image photograph (const juce::String& name)
+    {
+        auto shot = yndwindow::screenshot ({ 0, 0, 2000, 1240 });
+        EXPECT_TRUE (shot.isValid());
+        const auto file = yndwindow::saveContactSheet (shot, name);
+        EXPECT_TRUE (file.existsAsFile()) << name;
+        return shot;
+    }
+
+    yndhost::PluginHost host;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+};
+
+TEST_F (HostWindowTest, OpensAt960By600)
+{
+    open();
+    expectSizes (960, 600, "first opening");
+    const auto shot = photograph ("host-window-960x600");
+    EXPECT_EQ (paintedArea (shot), juce::Rectangle<int> (960, 600));
+    // The scene fills the middle band edge to edge.
+    EXPECT_GT (drawnShare (shot, { 0, 60, 960, 470 }), 0.9);
+}
+
+TEST_F (HostWindowTest, ResizesWithinLimitsAtAspect16)
+{
+    open();
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+        const char* what;
+    };
+    const Case cases[] = {
+        { 1440, 900, 1440, 900, "a size of the right shape" },
+        { 3000, 1875, 1920, 1200, "beyond the largest size" },
+        { 400, 250, 720, 450, "below the smallest size" },
+        { 1000, 1000, 1000, 625, "too tall for the shape" },
+        { 1900, 800, 1280, 800, "too wide for the shape" },
+        { 2000, 500, 800, 500, "too wide and beyond the width limit" },
+    };
+    for (const auto& c : cases)
+    {
+        resizeTo (c.width, c.height);
+        expectSizes (c.expectedWidth, c.expectedHeight, c.what);
+    }
+}
+
+TEST_F (HostWindowTest, CanvasFollowsAResizeTo1200By750)
+{
+    open();
+    const auto before = yndwindow::screenshot ({ 0, 0, 960, 600 });
+    resizeTo (1200, 750);
+    expectSizes (1200, 750, "after the host's resize");
+
+    const auto shot = photograph ("host-window-1200x750");
+    EXPECT_EQ (paintedArea (shot), juce::Rectangle<int> (1200, 750));
+    // The scaled canvas reaches the new edges: the scene band up to the right
+    // edge, the bottom bar's keys down to the bottom edge.
+    EXPECT_GT (drawnShare (shot, { 0, 75, 1200, 590 }), 0.9);
+    EXPECT_GT (drawnShare (shot, { 1150, 300, 50, 200 }), 0.9);
+    EXPECT_GT (drawnShare (shot, { 1000, 690, 170, 50 }), 0.5);
+
+    // The whole canvas is scaled, not laid out anew: brought back to 960 x 600
+    // the bigger window shows the same picture.
+    const auto scaledBack = shot.getClippedImage ({ 0, 0, 1200, 750 }).rescaled (960, 600, juce::Graphics::highResamplingQuality);
+    EXPECT_LT (meanDifference (scaledBack, before), 8.0);
+}
+
+TEST_F (HostWindowTest, ReopensAtTheLastSize)
+{
+    open();
+    resizeTo (1200, 750);
+    pump (700); // the size is stored half a second after the last change
+    close();
+
+    open();
+    expectSizes (1200, 750, "opened again");
+}
+} // namespace

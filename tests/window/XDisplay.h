@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The X display the window tests run on, reached through Xlib directly: the
+// screen's pixels, the real size of native windows, and a pointer that moves
+// and clicks through the X server as a person's mouse would. Kept apart from
+// JUCE because the X headers' macros clash with JUCE's names.
+namespace yndwindow
+{
+struct ScreenPixels
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb; // row by row, 0xffRRGGBB
+};
+
+class XDisplay
+{
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay (const XDisplay&) = delete;
+    XDisplay& operator= (const XDisplay&) = delete;
+
+    // False (with a reason) when no X display can be opened.
+    bool isOpen() const { return display != nullptr; }
+    const std::string& error() const { return openError; }
+
+    // The screen's pixels in the rectangle, clipped to the screen: what a
+    // screenshot of the root window shows.
+    ScreenPixels capture (int x, int y, int width, int height);
+    void screenSize (int& width, int& height);
+
+    // The native windows directly inside a window, and a window's size.
+    std::vector<unsigned long> childWindows (unsigned long window);
+    bool windowSize (unsigned long window, int& width, int& height);
+
+    // Real pointer input through the XTEST extension.
+    bool hasPointerInput() const { return xtest; }
+    void movePointer (int x, int y);
+    void pressButton (int button, bool down);
+
+private:
+    void* display = nullptr; // Display*
+    bool xtest = false;
+    std::string openError;
+};
+} // namespace yndwindow
