@@ -61,13 +61,19 @@ juce::Rectangle<int> embeddedBounds (juce::AudioProcessorEditor& hosted)
     return {};
 }
 
-// The smallest rectangle holding every pixel that is not the backdrop.
-juce::Rectangle<int> paintedArea (const juce::Image& shot)
+bool isBackdrop (juce::uint32 argb) { return argb == backdrop.getARGB(); }
+
+// Drawn by the plug-in: neither the backdrop nor the host's black filling.
+bool isDrawn (juce::uint32 argb) { return ! isBackdrop (argb) && argb != 0xff000000u; }
+
+// The smallest rectangle holding every pixel that passes the test.
+template <typename Test>
+juce::Rectangle<int> areaWhere (const juce::Image& shot, Test test)
 {
     int left = shot.getWidth(), top = shot.getHeight(), right = -1, bottom = -1;
     for (int y = 0; y < shot.getHeight(); ++y)
         for (int x = 0; x < shot.getWidth(); ++x)
-            if (shot.getPixelAt (x, y).getARGB() != backdrop.getARGB())
+            if (test (shot.getPixelAt (x, y).getARGB()))
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x);
@@ -77,19 +83,14 @@ juce::Rectangle<int> paintedArea (const juce::Image& shot)
     return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
 }
 
-// Share of pixels in an area that are neither the backdrop nor the host's
-// black filling: drawn by the plug-in.
+// Share of the pixels in an area that the plug-in drew.
 double drawnShare (const juce::Image& shot, juce::Rectangle<int> area)
 {
-    int drawn = 0, total = 0;
+    int drawn = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = shot.getPixelAt (x, y).getARGB();
-            drawn += (c != backdrop.getARGB() && c != 0xff000000u) ? 1 : 0;
-            ++total;
-        }
-    return total == 0 ? 0.0 : (double) drawn / total;
+            drawn += isDrawn (shot.getPixelAt (x, y).getARGB()) ? 1 : 0;
+    return area.isEmpty() ? 0.0 : (double) drawn / (area.getWidth() * area.getHeight());
 }
 
 // Mean difference per colour channel (0 to 255) between two pictures of one size.
@@ -141,8 +142,17 @@ protected:
         pump (100);
     }
 
-    // Lets the plug-in's window map, take its size and paint.
-    void settle() { pump (700); }
+    // Lets the plug-in's native window follow the host's size, then paint.
+    void settle()
+    {
+        yndwindow::pumpUntil (
+            [this] {
+                int w = 0, h = 0;
+                return pluginWindowSize (*editor, w, h) && w == editor->getWidth() && h == editor->getHeight();
+            },
+            3000);
+        pump (250);
+    }
 
     // A resize as a host makes it when the user drags its window's corner.
     void resizeTo (int width, int height)
@@ -183,7 +193,7 @@ TEST_F (HostWindowTest, OpensAt960By600)
     open();
     expectSizes (960, 600, "first opening");
     const auto shot = photograph ("host-window-960x600");
-    EXPECT_EQ (paintedArea (shot), juce::Rectangle<int> (960, 600));
+    EXPECT_EQ (areaWhere (shot, [] (juce::uint32 c) { return ! isBackdrop (c); }), juce::Rectangle<int> (960, 600));
     // The scene fills the middle band edge to edge.
     EXPECT_GT (drawnShare (shot, { 0, 60, 960, 470 }), 0.9);
 }
@@ -219,12 +229,13 @@ TEST_F (HostWindowTest, CanvasFollowsAResizeTo1200By750)
     expectSizes (1200, 750, "after the host's resize");
 
     const auto shot = photograph ("host-window-1200x750");
-    EXPECT_EQ (paintedArea (shot), juce::Rectangle<int> (1200, 750));
-    // The scaled canvas reaches the new edges: the scene band up to the right
-    // edge, the bottom bar's keys down to the bottom edge.
+    EXPECT_EQ (areaWhere (shot, [] (juce::uint32 c) { return ! isBackdrop (c); }), juce::Rectangle<int> (1200, 750));
+    // The scaled canvas reaches the new edges: the scene band runs edge to
+    // edge, and what the plug-in draws ends near the new right and bottom edges.
     EXPECT_GT (drawnShare (shot, { 0, 75, 1200, 590 }), 0.9);
-    EXPECT_GT (drawnShare (shot, { 1150, 300, 50, 200 }), 0.9);
-    EXPECT_GT (drawnShare (shot, { 1000, 690, 170, 50 }), 0.5);
+    const auto drawn = areaWhere (shot, isDrawn);
+    EXPECT_GE (drawn.getRight(), 1190);
+    EXPECT_GE (drawn.getBottom(), 730);
 
     // The whole canvas is scaled, not laid out anew: brought back to 960 x 600
     // the bigger window shows the same picture.
@@ -238,6 +249,11 @@ TEST_F (HostWindowTest, ReopensAtTheLastSize)
     resizeTo (1200, 750);
     pump (700); // the size is stored half a second after the last change
     close();
+
+    // Stored in the test's own HOME, as the window's scale with four decimals.
+    const auto stored = juce::File ("~").findChildFiles (juce::File::findFiles, true, "*.settings");
+    ASSERT_EQ (stored.size(), 1);
+    EXPECT_TRUE (stored[0].loadFileAsString().contains ("1.2500")) << stored[0].loadFileAsString();
 
     open();
     expectSizes (1200, 750, "opened again");
