@@ -51,6 +51,7 @@ public:
         scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ynd-update", {});
         ASSERT_TRUE (scratch.createDirectory().wasOk());
         updates = scratch.getChildFile ("Halvern Updates");
+        checker.service.updatesFolder = updates;
 
         checker.installerLauncher = [this] (const juce::File& f)
         {
