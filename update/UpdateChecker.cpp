@@ -123,6 +123,9 @@ void UpdateChecker::showProgress (juce::int64 total)
 
     if (overlay != nullptr)
         overlay->updateProgress();
+
+    if (onOverlayChanged)
+        onOverlayChanged();
 }
 
 void UpdateChecker::showDownloadFailure (const juce::String& fetchError)

@@ -132,6 +132,10 @@ public:
 
     Service service;
 
+    // Called after every state or progress change has reached the overlay. The editor needs
+    // none; tests follow the flow through it.
+    std::function<void()> onOverlayChanged;
+
     // Starts a verified installer; replaced in tests so that none is ever run.
     std::function<bool (const juce::File&)> installerLauncher = startInstallerFile;
 

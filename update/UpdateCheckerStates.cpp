@@ -155,19 +155,26 @@ void UpdateChecker::showOverlay()
     }
 
     if (state == hidden)
-        return overlay->setVisible (false);
-
-    if (editor != nullptr)
     {
-        if (overlay->getParentComponent() != editor)
-            editor->addChildComponent (*overlay);
+        overlay->setVisible (false);
+    }
+    else
+    {
+        if (editor != nullptr)
+        {
+            if (overlay->getParentComponent() != editor)
+                editor->addChildComponent (*overlay);
 
-        overlay->setBounds (editor->getLocalBounds());
+            overlay->setBounds (editor->getLocalBounds());
+        }
+
+        overlay->setVisible (true);
+        overlay->toFront (false);
+        overlay->refresh();
     }
 
-    overlay->setVisible (true);
-    overlay->toFront (false);
-    overlay->refresh();
+    if (onOverlayChanged)
+        onOverlayChanged();
 }
 
 void UpdateChecker::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
