@@ -2,5 +2,5 @@
 
 namespace halvern::update
 {
-std::function<bool (const juce::URL&)> openWebPage = [] (const juce::URL& url) { return url.launchInDefaultBrowser(); };
+WebPageOpener openWebPage = [] (const juce::URL& page) { return page.launchInDefaultBrowser(); };
 } // namespace halvern::update
