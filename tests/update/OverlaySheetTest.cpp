@@ -38,8 +38,9 @@ struct Sheet
     }
 };
 
-const char* const stateNames[] = { "hidden",      "checking", "up to date",        "update available", "downloading",
-                                   "verifying",   "ready to install", "installer open", "error" };
+const char* const stateNames[] = { "hidden",           "checking",       "up to date",
+                                   "update available", "downloading",    "verifying",
+                                   "ready to install", "installer open", "error" };
 } // namespace
 
 TEST (UpdateOverlaySheet, WritesEveryState)
@@ -82,7 +83,7 @@ TEST (UpdateOverlaySheet, WritesEveryState)
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());
     juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (
-        sheet.image.getClippedImage ({ 0, 0, 2000, sheet.y + sheet.rowHeight + 20 }), out));
+    ASSERT_TRUE (
+        png.writeImageToStream (sheet.image.getClippedImage ({ 0, 0, 2000, sheet.y + sheet.rowHeight + 20 }), out));
     std::cout << "contact sheet: " << file.getFullPathName() << "\n";
 }

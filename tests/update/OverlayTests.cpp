@@ -69,8 +69,7 @@ TEST_F (OverlayTest, ButtonsStandAtTheRightOfThePanel)
     show (UpdateChecker::updateAvailable);
     EXPECT_EQ (overlay().primary.getRight(), overlay().getPanel().reduced (22).getRight());
     EXPECT_EQ (overlay().secondary.getRight(), overlay().primary.getX() - 10);
-    EXPECT_EQ (overlay().primary.getWidth(),
-               std::max (96, overlay().primary.getBestWidthForHeight (34) + 24));
+    EXPECT_EQ (overlay().primary.getWidth(), std::max (96, overlay().primary.getBestWidthForHeight (34) + 24));
     EXPECT_EQ (overlay().notes.getHeight(), 140);
     EXPECT_EQ (overlay().notes.getY(), overlay().body.getBottom() + 10);
 }
@@ -176,7 +175,8 @@ TEST_F (OverlayTest, EscapeDismissesExceptWhileVerifying)
     for (auto state : { 2, 3, 6, 7, 8 })
     {
         show (state);
-        EXPECT_TRUE (overlay().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+        EXPECT_TRUE (
+            overlay().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
         EXPECT_EQ (checker.state, state) << "Escape with a modifier is not Escape";
         EXPECT_TRUE (overlay().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         EXPECT_EQ (checker.state, UpdateChecker::hidden) << state;
@@ -191,7 +191,8 @@ TEST_F (OverlayTest, NoKeyReachesTheEditorBeneath)
         show (state);
         auto& o = overlay();
 
-        for (auto* focused : std::initializer_list<juce::Component*>{ &o, &o.primary, &o.secondary, &o.notes, &o.title })
+        for (auto* focused :
+             std::initializer_list<juce::Component*>{ &o, &o.primary, &o.secondary, &o.notes, &o.title })
             for (auto key : { juce::KeyPress ('a'), juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 'Z'),
                               juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress (juce::KeyPress::leftKey),
                               juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0) })
@@ -233,11 +234,12 @@ TEST_F (OverlayTest, PicturesShowThePanelAndItsPieces)
             EXPECT_GT (lightPixels (image, o.body.getBounds()), 60);
 
             if (o.primary.isVisible())
-                EXPECT_TRUE (near (image.getPixelAt (o.primary.getX() + 4, o.primary.getBounds().getCentreY()), pal (4)));
+                EXPECT_TRUE (
+                    near (image.getPixelAt (o.primary.getX() + 4, o.primary.getBounds().getCentreY()), pal (4)));
 
             if (o.secondary.isVisible())
-                EXPECT_TRUE (near (image.getPixelAt (o.secondary.getX() + 4, o.secondary.getBounds().getCentreY()),
-                                   pal (1)));
+                EXPECT_TRUE (
+                    near (image.getPixelAt (o.secondary.getX() + 4, o.secondary.getBounds().getCentreY()), pal (1)));
 
             if (o.notes.isVisible())
             {

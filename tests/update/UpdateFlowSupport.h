@@ -87,8 +87,7 @@ public:
             launched.add (f.getFullPathName());
             return launcherStarts;
         };
-        checker->onOverlayChanged = [this]
-        {
+        checker->onOverlayChanged = [this] {
             events.push_back ({ checker->state, checker->downloaded, juce::Time::getMillisecondCounter() });
         };
     }
