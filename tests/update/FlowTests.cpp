@@ -139,7 +139,8 @@ TEST_F (UpdateFlow, ProgressIsPostedAtMostEvery80Ms)
         int chunkBytes, chunkDelayMs;
     };
 
-    for (auto& c : { Case{ "10 MB at full speed", 10000000, 0, 0 }, Case{ "1 MB over about a second", 1000000, 20000, 20 } })
+    for (auto& c :
+         { Case{ "10 MB at full speed", 10000000, 0, 0 }, Case{ "1 MB over about a second", 1000000, 20000, 20 } })
     {
         const auto bytes = patternBytes (c.size, 5);
         publish ({}, bytes);
@@ -190,14 +191,13 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
     const auto otherKey = TestKey::make();
     const std::vector<ErrorCase> cases{
         { "refused connection",
-          [] (UpdateFlow& t)
-          {
+          [] (UpdateFlow& t) {
               t.checker->service.manifestUrl =
                   "http://127.0.0.1:" + juce::String (LoopbackServer::closedPort()) + manifestPath;
           },
           couldNotCheck, noAnswerBody ("no answer from the update server (are you online?)") },
-        { "404", [] (UpdateFlow& t) { t.checker->service.manifestUrl = t.server.url ("/missing.json"); },
-          couldNotCheck, noAnswerBody ("the update server answered 404") },
+        { "404", [] (UpdateFlow& t) { t.checker->service.manifestUrl = t.server.url ("/missing.json"); }, couldNotCheck,
+          noAnswerBody ("the update server answered 404") },
         { "oversized manifest",
           [] (UpdateFlow& t)
           { t.serveText (manifestPath, juce::String::repeatedString (" ", UpdateChecker::manifestSizeLimit + 1)); },
@@ -212,9 +212,8 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
               t.serveText (manifestPath, signedManifest (otherKey, manifestPayload ("Yondering", r)));
           },
           couldNotCheck, notVerifiedBody ("the update list's signature does not verify") },
-        { "manifest address not https",
-          [] (UpdateFlow& t) { t.checker->service.allowLocalHttp = false; }, couldNotCheck,
-          noAnswerBody ("the update address is not https") },
+        { "manifest address not https", [] (UpdateFlow& t) { t.checker->service.allowLocalHttp = false; },
+          couldNotCheck, noAnswerBody ("the update address is not https") },
         { "no installer for this platform",
           [] (UpdateFlow& t)
           {
@@ -314,8 +313,8 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
     }
 
     // The digest mismatch passed through the verifying state before its error.
-    EXPECT_EQ (statesShown(), (std::vector<int>{ UpdateChecker::downloading, UpdateChecker::verifying,
-                                                 UpdateChecker::error }));
+    EXPECT_EQ (statesShown(),
+               (std::vector<int>{ UpdateChecker::downloading, UpdateChecker::verifying, UpdateChecker::error }));
 }
 
 TEST_F (UpdateFlow, AnInstallerChangedAfterReadyIsNeverOpened)
