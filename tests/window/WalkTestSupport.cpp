@@ -7,6 +7,8 @@ namespace
 constexpr int menuWaitMs = 3000;
 }
 
+bool eventually (const std::function<bool()>& condition) { return pumpUntil (condition, 3000); }
+
 juce::Point<int> Person::onScreen (juce::Point<float> canvas) const
 {
     const float scale = (float) editor.getWidth() / 960.0f;
@@ -32,10 +34,12 @@ bool Person::pickMenuItem (const juce::String& text)
     pumpUntil ([&] { return (item = findOpenMenuItem (text)) != nullptr; }, menuWaitMs);
     if (item == nullptr)
         return false;
-    // Menus take a click only after the pointer has moved over the item.
+    // A menu takes a click only after the pointer has moved over the item, and
+    // ignores a button released within a quarter second of its opening.
     const auto centre = item->getScreenBounds().getCentre();
     pointer.moveTo (centre + juce::Point<int> (-6, 0));
     pointer.moveTo (centre);
+    pump (300);
     pointer.click (centre);
     return true;
 }
@@ -55,7 +59,13 @@ bool Person::openSubmenu (const juce::String& text, const juce::String& inside)
 void Person::photograph (const juce::String& name)
 {
     pump (250);
-    const auto shot = screenshot ({ 0, 0, 1500, 1000 });
+    // The window and every open menu, with a margin.
+    auto area = editor.getScreenBounds();
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
+            area = area.getUnion (c->getScreenBounds());
+    const auto shot = screenshot (area.expanded (16).getIntersection ({ 0, 0, 4000, 4000 }));
     ASSERT_TRUE (shot.isValid());
     const auto file = saveContactSheet (shot, "walk-" + juce::String (++steps).paddedLeft ('0', 2) + "-" + name);
     EXPECT_TRUE (file.existsAsFile());

@@ -31,6 +31,10 @@ private:
     juce::AudioProcessorEditor& editor;
 };
 
+// True once the condition holds, waiting up to 3 s while the window answers
+// the input it was given.
+bool eventually (const std::function<bool()>& condition);
+
 // A person at the editor: clicks at positions of the 960 x 600 canvas, picks
 // popup menu items by their text, and photographs each step.
 class Person

@@ -80,6 +80,12 @@ juce::File saveContactSheet (const juce::Image& image, const juce::String& name)
     return file;
 }
 
+void deleteContactSheets (const juce::String& pattern)
+{
+    for (const auto& old : juce::File (YND_CONTACT_SHEET_DIR).findChildFiles (juce::File::findFiles, false, pattern))
+        old.deleteFile();
+}
+
 void Pointer::moveTo (juce::Point<int> p)
 {
     if (auto* x = display())

@@ -30,6 +30,9 @@ juce::Image screenshot (juce::Rectangle<int> area);
 // Writes a picture under <build>/contact-sheets/ as name.png; returns the file.
 juce::File saveContactSheet (const juce::Image& image, const juce::String& name);
 
+// Deletes earlier pictures matching a pattern, so the folder holds only this run's.
+void deleteContactSheets (const juce::String& pattern);
+
 // A person's mouse: moves and clicks through the X server at screen positions.
 class Pointer
 {
