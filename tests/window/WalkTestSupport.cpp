@@ -28,32 +28,33 @@ void Person::click (juce::Point<float> canvas, const juce::String& expectedContr
     pointer.click (onScreen (canvas));
 }
 
-bool Person::pickMenuItem (const juce::String& text)
+std::optional<juce::Point<int>> Person::pointAtMenuItem (const juce::String& text)
 {
     juce::Component* item = nullptr;
     pumpUntil ([&] { return (item = findOpenMenuItem (text)) != nullptr; }, menuWaitMs);
     if (item == nullptr)
-        return false;
-    // A menu takes a click only after the pointer has moved over the item, and
-    // ignores a button released within a quarter second of its opening.
+        return std::nullopt;
+    // A menu follows the pointer only once it has moved over the item.
     const auto centre = item->getScreenBounds().getCentre();
     pointer.moveTo (centre + juce::Point<int> (-6, 0));
     pointer.moveTo (centre);
+    return centre;
+}
+
+bool Person::pickMenuItem (const juce::String& text)
+{
+    const auto at = pointAtMenuItem (text);
+    if (! at)
+        return false;
+    // A menu ignores a button released within a quarter second of its opening.
     pump (300);
-    pointer.click (centre);
+    pointer.click (*at);
     return true;
 }
 
 bool Person::openSubmenu (const juce::String& text, const juce::String& inside)
 {
-    juce::Component* item = nullptr;
-    pumpUntil ([&] { return (item = findOpenMenuItem (text)) != nullptr; }, menuWaitMs);
-    if (item == nullptr)
-        return false;
-    const auto centre = item->getScreenBounds().getCentre();
-    pointer.moveTo (centre + juce::Point<int> (-6, 0));
-    pointer.moveTo (centre);
-    return pumpUntil ([&] { return findOpenMenuItem (inside) != nullptr; }, menuWaitMs);
+    return pointAtMenuItem (text) && pumpUntil ([&] { return findOpenMenuItem (inside) != nullptr; }, menuWaitMs);
 }
 
 void Person::photograph (const juce::String& name)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace yndwindow
 {
 // A desktop window holding a plug-in editor at the screen's top-left corner,
@@ -62,6 +64,9 @@ public:
     void photograph (const juce::String& name);
 
 private:
+    // Waits for a menu item and rests the pointer on it; its screen centre, or none.
+    std::optional<juce::Point<int>> pointAtMenuItem (const juce::String& text);
+
     juce::Component& editor;
     Pointer pointer;
     int steps = 0;

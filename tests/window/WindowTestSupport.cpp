@@ -8,10 +8,7 @@ namespace yndwindow
 {
 XDisplay* display()
 {
-    static std::unique_ptr<XDisplay> opened = [] {
-        auto d = std::make_unique<XDisplay>();
-        return d;
-    }();
+    static const auto opened = std::make_unique<XDisplay>();
     return opened->isOpen() ? opened.get() : nullptr;
 }
 
@@ -29,11 +26,8 @@ void resetPrivateHome()
     // Only ever the folder the test's main made, never a real home.
     if (! home.getFileName().startsWith ("yondering-window-home-"))
         return;
-    for (const auto& entry : home.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*",
-                                                  juce::File::FollowSymlinks::no))
-        entry.deleteRecursively();
-    for (const auto& entry : home.findChildFiles (juce::File::findFilesAndDirectories, false, ".*",
-                                                  juce::File::FollowSymlinks::no))
+    for (const auto& entry :
+         home.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
         entry.deleteRecursively();
 }
 

@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X server of its own: run-with-display.sh COMMAND...
-# Xvfb picks a free display number itself, so parallel test runs never collide.
-# The screen is large enough for the biggest plug-in window plus its menus.
+# The server takes a free display number from 100 up (never :0, which JUCE
+# programs use when DISPLAY is unset, so other tests running meanwhile never
+# reach it); Xvfb's lock file settles a race between parallel runs. The screen
+# is large enough for the biggest plug-in window and its menus.
 set -uo pipefail
 command -v Xvfb > /dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)"; exit 1; }
 
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 2200x1400x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-server=$!
-trap 'kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; rm -rf "$work"' EXIT
+server=""
+trap '[ -n "$server" ] && { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; }; rm -rf "$work"' EXIT
 
-for _ in $(seq 200); do
-    grep -q '[0-9]' "$work/display" 2> /dev/null && break
-    kill -0 "$server" 2> /dev/null || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-    sleep 0.05
+number=$((100 + RANDOM % 400))
+for _ in $(seq 50); do
+    number=$((number + 1))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 2200x1400x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    server=$!
+    for _ in $(seq 100); do
+        [ -S "/tmp/.X11-unix/X$number" ] && break
+        kill -0 "$server" 2> /dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$server" 2> /dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
+        DISPLAY=":$number" "$@"
+        exit $?
+    fi
+    wait "$server" 2> /dev/null
+    server=""
 done
-grep -q '[0-9]' "$work/display" || { echo "Xvfb gave no display number"; exit 1; }
-
-DISPLAY=":$(head -n 1 "$work/display")" "$@"
+cat "$work/xvfb.log"
+echo "no virtual X server could be started"
+exit 1
