@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release suite (unit, host-level and
 # audio tests), the AddressSanitizer suite with the fuzz targets, and the
-# ThreadSanitizer suite. Tests of the real window (label "window") start a
-# virtual X server of their own (tests/window/run-with-display.sh).
+# ThreadSanitizer suite. Each suite runs on a virtual X server of its own
+# (tests/window/run-with-display.sh), so no test reaches whatever X display the
+# machine has; the tests of the real window (label "window") start one more
+# each, with a screen of known size.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" || exit 1
@@ -18,7 +20,8 @@ run_suite() {
         return
     fi
     echo "== $name: testing"
-    ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --no-tests=ignore || status=1
+    "$root/tests/window/run-with-display.sh" \
+        ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --no-tests=ignore || status=1
 }
 
 mkdir -p "$root/build-asan" "$root/build-tsan" "$root/build"

@@ -80,7 +80,9 @@ juce::Rectangle<int> areaWhere (const juce::Image& shot, Test test)
                 top = juce::jmin (top, y);
                 bottom = juce::jmax (bottom, y);
             }
-    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+    if (right < 0)
+        return {};
+    return juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
 }
 
 // Share of the pixels in an area that the plug-in drew.
@@ -239,7 +241,8 @@ TEST_F (HostWindowTest, CanvasFollowsAResizeTo1200By750)
 
     // The whole canvas is scaled, not laid out anew: brought back to 960 x 600
     // the bigger window shows the same picture.
-    const auto scaledBack = shot.getClippedImage ({ 0, 0, 1200, 750 }).rescaled (960, 600, juce::Graphics::highResamplingQuality);
+    const auto scaledBack =
+        shot.getClippedImage ({ 0, 0, 1200, 750 }).rescaled (960, 600, juce::Graphics::highResamplingQuality);
     EXPECT_LT (meanDifference (scaledBack, before), 8.0);
 }
 

@@ -15,7 +15,7 @@ XDisplay* display()
 juce::String noDisplayReason()
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return "DISPLAY is not set: this test needs an X display (scripts/test.sh runs it on its own Xvfb)";
+        return "DISPLAY is not set: this test needs an X display (ctest runs it on a virtual one of its own)";
     XDisplay probe;
     return juce::String (probe.error());
 }
