@@ -65,13 +65,13 @@ void downloadTask (const DownloadTaskInputs& inputs, UpdateChecker::Job& job)
 
     if (job.fetcher.isCancelled())
     {
-        removeDownloadFolder (folder);
+        removeDownloadFolder (folder, inputs.updatesFolder);
         return;
     }
 
     if (result.status != 200 || result.error.isNotEmpty())
     {
-        removeDownloadFolder (folder);
+        removeDownloadFolder (folder, inputs.updatesFolder);
         postFailure (job, result.error);
         return;
     }
@@ -84,7 +84,7 @@ void downloadTask (const DownloadTaskInputs& inputs, UpdateChecker::Job& job)
         return;
     }
 
-    removeDownloadFolder (folder);
+    removeDownloadFolder (folder, inputs.updatesFolder);
     post (job, [] (UpdateChecker& c) { c.showVerifyFailed(); });
 }
 

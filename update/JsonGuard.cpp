@@ -2,11 +2,44 @@
 
 namespace halvern::update
 {
+namespace
+{
+    // The largest integer the parser reads exactly: it accumulates a number's digits in a
+    // signed 64-bit integer, before it knows whether a fraction or an exponent follows.
+    constexpr const char* largestInteger = "9223372036854775807";
+    constexpr int largestIntegerDigits = 19;
+
+    // The digits of one number, leading zeros aside, as far as the parser's integer holds them.
+    struct DigitRun
+    {
+        char digits[largestIntegerDigits]{};
+        int count = 0;
+        int length = 0;
+
+        void clear() { count = length = 0; }
+
+        // False once the run no longer fits the parser's integer.
+        bool add (juce::juce_wchar c)
+        {
+            ++length;
+
+            if (count == 0 && c == '0')
+                return true;
+
+            if (count == largestIntegerDigits)
+                return false;
+
+            digits[count++] = (char)c;
+            return count < largestIntegerDigits || std::strncmp (digits, largestInteger, largestIntegerDigits) <= 0;
+        }
+    };
+} // namespace
+
 bool isSafeJsonText (const juce::String& text)
 {
     int depth = 0;
-    int digits = 0;
-    int digitLimit = maxJsonDigits;
+    DigitRun run;
+    auto inExponent = false;
     juce::juce_wchar quote = 0;
     juce::juce_wchar previous = 0;
     auto afterMinus = false;
@@ -32,19 +65,20 @@ bool isSafeJsonText (const juce::String& text)
         }
 
         const auto isDigit = c >= '0' && c <= '9';
-        digits = isDigit ? digits + 1 : 0;
 
-        if (digits > digitLimit)
-            return false;
-
-        // A number's exponent is read into an int, so its digits have a tighter limit.
-        if (!isDigit)
+        if (isDigit)
         {
+            // A number's exponent is read into an int, so its digits have a tighter limit.
+            if (!run.add (c) || (inExponent && run.length > maxJsonExponentDigits))
+                return false;
+        }
+        else
+        {
+            run.clear();
             const auto startsExponent =
                 (c == 'e' || c == 'E') && ((previous >= '0' && previous <= '9') || previous == '.');
-            const auto signsExponent =
-                (c == '+' || c == '-') && (previous == 'e' || previous == 'E') && digitLimit == maxJsonExponentDigits;
-            digitLimit = startsExponent || signsExponent ? maxJsonExponentDigits : maxJsonDigits;
+            const auto signsExponent = (c == '+' || c == '-') && (previous == 'e' || previous == 'E') && inExponent;
+            inExponent = startsExponent || signsExponent;
         }
 
         previous = c;

@@ -1,5 +1,6 @@
 #include "update/UpdateChecker.h"
 
+#include "update/UpdateOverlay.h"
 #include "update/UpdatesFolder.h"
 
 namespace halvern::update
@@ -59,6 +60,11 @@ UpdateChecker::~UpdateChecker()
     if (editor != nullptr)
         editor->removeComponentListener (this);
 
+    if (overlay != nullptr)
+        if (auto* parent = overlay->getParentComponent())
+            parent->removeChildComponent (overlay.get());
+
+    // Calls still queued for the message thread find no checker.
     self = nullptr;
     masterReference.clear();
 }
@@ -100,11 +106,6 @@ void UpdateChecker::postToMessageThread (Job& job, std::function<void (UpdateChe
         });
 }
 
-void UpdateChecker::showOverlay()
-{
-    // The overlay is made and shown by the editor's update overlay, from the state fields.
-}
-
 void UpdateChecker::showError (const juce::String& title, const juce::String& body)
 {
     errorTitle = title;
@@ -119,6 +120,12 @@ void UpdateChecker::showProgress (juce::int64 total)
 {
     downloaded = total;
     progress = installer.size > 0 ? (double)total / (double)installer.size : 0.0;
+
+    if (overlay != nullptr)
+        overlay->updateProgress();
+
+    if (onOverlayChanged)
+        onOverlayChanged();
 }
 
 void UpdateChecker::showDownloadFailure (const juce::String& fetchError)
@@ -150,15 +157,19 @@ void UpdateChecker::showVerifyFailed()
 
 void UpdateChecker::launchInstaller (bool verified, const juce::String& path)
 {
-    const juce::File file (path);
-
-    if (!verified)
+    // Only a full path names the file that was verified; a relative one would be read
+    // against whatever the working folder happens to be.
+    if (!verified || !juce::File::isAbsolutePath (path))
     {
-        removeDownloadFolder (file.getParentDirectory());
+        if (juce::File::isAbsolutePath (path))
+            removeDownloadFolder (juce::File (path).getParentDirectory(), service.updatesFolder);
+
         installerPath.clear();
         showVerifyFailed();
         return;
     }
+
+    const juce::File file (path);
 
     if (installerLauncher && installerLauncher (file))
     {

@@ -3,20 +3,30 @@
 #include "update/Fetcher.h"
 #include "update/InstallerLauncher.h"
 #include "update/Manifest.h"
+#include "update/ReleaseSelection.h"
+#include "update/UpdateAddresses.h"
+#include "update/UpdatesFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace halvern::update
 {
-// The update feature as the editor sees it. Every member is read and written on the
-// message thread only; the network and file work runs in one job at a time, whose
-// results come back through postToMessageThread.
+// The update feature as the editor sees it. The editor owns one, made with itself as the
+// window to cover, and calls checkForUpdates when the user asks; the checker never checks
+// on its own. It walks the user from the check through the download and its verification
+// to the installer, showing each state in an overlay over the editor, which follows the
+// editor's size. Every member is read and written on the message thread only; the network
+// and file work runs in one job at a time, whose results come back through
+// postToMessageThread.
 class UpdateChecker : public juce::ComponentListener
 {
 public:
+    class Overlay;
+
     enum State
     {
         hidden = 0,
@@ -51,9 +61,39 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Job)
     };
 
+    // Where the checker asks and whom it trusts. The plug-in keeps these defaults; tests
+    // point the checker at a local server and sign with their own key.
+    struct Service
+    {
+        juce::String manifestUrl = manifestAddress();
+        std::function<PublicKey()> publicKey = signingPublicKey;
+        bool allowLocalHttp = false;
+        juce::File updatesFolder = defaultUpdatesFolder();
+    };
+
+    // editorToCover may be null (no overlay is shown then); lookAndFeelForOverlay may be
+    // null, and the overlay then draws with the editor's look-and-feel.
     UpdateChecker (const juce::String& productName, const juce::String& currentVersionText,
                    juce::Component* editorToCover, juce::LookAndFeel* lookAndFeelForOverlay);
     ~UpdateChecker() override;
+
+    // The menu's "Check for updates…": starts a check, or only shows the overlay again
+    // while a check, download or verification runs.
+    void checkForUpdates();
+
+    // The overlay's two buttons.
+    void primaryAction();
+    void dismiss();
+
+    void startDownload();
+    void applyCheckResult (const CheckResult& result, const juce::String& platform,
+                           const std::optional<Version>& systemVersion);
+
+    // Shows the overlay for the current state, or hides it in state 0.
+    void showOverlay();
+    Overlay* getOverlay() const { return overlay.get(); }
+
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     void startJob (Job::Task task);
     void stopJob();
@@ -71,7 +111,6 @@ public:
     void showVerifyFailed();
     void launchInstaller (bool verified, const juce::String& path);
 
-    void showOverlay();
     void showError (const juce::String& title, const juce::String& body);
 
     juce::String productKey;
@@ -87,14 +126,25 @@ public:
     juce::int64 downloaded = 0;
     juce::String errorTitle;
     juce::String errorBody;
+    std::unique_ptr<Overlay> overlay;
     std::unique_ptr<Job> job;
     int checkId = 0;
+
+    Service service;
+
+    // Called after every state or progress change has reached the overlay. The editor needs
+    // none; tests follow the flow through it.
+    std::function<void()> onOverlayChanged;
 
     // Starts a verified installer; replaced in tests so that none is ever run.
     std::function<bool (const juce::File&)> installerLauncher = startInstallerFile;
 
     // How long stopJob waits for a worker to end.
     static constexpr int stopTimeoutMs = 8000;
+
+    // The installers this build asks for, and the most a manifest reply may hold.
+    static constexpr const char* platformKey = "win-x64";
+    static constexpr int manifestSizeLimit = 1048576;
 
 private:
     juce::WeakReference<UpdateChecker>::Master masterReference;

@@ -39,8 +39,20 @@ bool prepareUpdatesFolder (const juce::File& folder)
 }
 #endif
 
-void removeDownloadFolder (const juce::File& folder)
+bool isInsideUpdatesFolder (const juce::File& folder, const juce::File& updatesFolder)
 {
+    const auto path = folder.getFullPathName();
+    const auto parent = updatesFolder.getFullPathName();
+
+    return juce::File::isAbsolutePath (path) && juce::File::isAbsolutePath (parent) && folder != updatesFolder &&
+           folder.getParentDirectory() == updatesFolder && folder.getFileName().isNotEmpty();
+}
+
+void removeDownloadFolder (const juce::File& folder, const juce::File& updatesFolder)
+{
+    if (!isInsideUpdatesFolder (folder, updatesFolder))
+        return;
+
     if (folder.isSymbolicLink())
         folder.deleteFile();
     else if (folder.isDirectory())
@@ -54,7 +66,7 @@ void removeOldDownloads (const juce::File& updatesFolder, const juce::String& pr
     for (auto& child :
          updatesFolder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
         if (child.getFileName().startsWith (prefix) && !child.isSymbolicLink())
-            child.deleteRecursively (false);
+            removeDownloadFolder (child, updatesFolder);
 }
 
 juce::File makeDownloadFolder (const juce::String& productKey, const juce::File& updatesFolder)

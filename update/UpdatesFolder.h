@@ -21,6 +21,11 @@ void removeOldDownloads (const juce::File& updatesFolder, const juce::String& pr
 juce::File makeDownloadFolder (const juce::String& productKey,
                                const juce::File& updatesFolder = defaultUpdatesFolder());
 
-// Deletes a download folder with its contents; a link is only unlinked.
-void removeDownloadFolder (const juce::File& folder);
+// True when folder lies directly inside the updates folder, both given by full paths: the
+// only places the updater ever deletes.
+bool isInsideUpdatesFolder (const juce::File& folder, const juce::File& updatesFolder);
+
+// Deletes a download folder with its contents; a link is only unlinked. Anything that is
+// not inside the updates folder is left alone.
+void removeDownloadFolder (const juce::File& folder, const juce::File& updatesFolder);
 } // namespace halvern::update

@@ -51,6 +51,7 @@ public:
         scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ynd-update", {});
         ASSERT_TRUE (scratch.createDirectory().wasOk());
         updates = scratch.getChildFile ("Halvern Updates");
+        checker.service.updatesFolder = updates;
 
         checker.installerLauncher = [this] (const juce::File& f)
         {
@@ -298,6 +299,36 @@ TEST_F (CheckerTest, FileChangedAfterReadyFailsTheRecheck)
     EXPECT_TRUE (checker.installerPath.isEmpty());
     EXPECT_FALSE (file.getParentDirectory().exists());
     EXPECT_TRUE (launched.isEmpty());
+}
+
+// A failed re-check deletes the installer's folder only when it lies inside the updates
+// folder; a relative path is never read against the working folder.
+TEST_F (CheckerTest, AFailedRecheckDeletesNothingOutsideTheUpdatesFolder)
+{
+    const auto workingFolder = scratch.getChildFile ("working");
+    workingFolder.getChildFile ("keep.txt").create();
+    const auto elsewhere = scratch.getChildFile ("elsewhere");
+    elsewhere.getChildFile ("Yondering-1.2.0-Setup.exe").create();
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (workingFolder.setAsCurrentWorkingDirectory());
+
+    for (auto path : { juce::String ("Yondering-1.2.0-Setup.exe"), juce::String ("sub/Yondering-1.2.0-Setup.exe"),
+                       elsewhere.getChildFile ("Yondering-1.2.0-Setup.exe").getFullPathName() })
+    {
+        for (auto verified : { false, true })
+        {
+            checker.installerPath = path;
+            checker.launchInstaller (verified && !juce::File::isAbsolutePath (path), path);
+            EXPECT_EQ (checker.state, UpdateChecker::error) << path;
+            EXPECT_EQ (checker.errorTitle, verifyTitle) << path;
+            EXPECT_TRUE (checker.installerPath.isEmpty()) << path;
+        }
+    }
+
+    previous.setAsCurrentWorkingDirectory();
+    EXPECT_TRUE (workingFolder.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_TRUE (elsewhere.getChildFile ("Yondering-1.2.0-Setup.exe").existsAsFile());
+    EXPECT_TRUE (launched.isEmpty()) << "a relative path is never started, even marked verified";
 }
 
 TEST_F (CheckerTest, ARefusingShellKeepsTheFile)

@@ -82,6 +82,43 @@ TEST_F (FolderTest, UpdatesFolderMustBeAPrivateRealDirectory)
     EXPECT_FALSE (scratch.getChildFile ("nowhere").exists()) << "a dangling link is never followed";
 }
 
+// The updater deletes only folders directly inside its own updates folder, whatever
+// path it is handed.
+TEST_F (FolderTest, DeletesStayInsideTheUpdatesFolder)
+{
+    ASSERT_TRUE (prepareUpdatesFolder (updates));
+    const auto download = makeDownloadFolder ("Yondering", updates);
+    download.getChildFile ("Yondering-1.2.0-Setup.exe").create();
+    const auto outside = scratch.getChildFile ("outside");
+    outside.getChildFile ("keep.txt").create();
+    const auto nested = download.getChildFile ("inner");
+    nested.getChildFile ("keep.txt").create();
+
+    const std::vector<std::pair<const char*, juce::File>> refused{
+        { "a folder beside the updates folder", outside },
+        { "the updates folder itself", updates },
+        { "its parent", scratch },
+        { "a folder two levels down", nested },
+        { "a path climbing out", juce::File (updates.getFullPathName() + "/../outside") },
+        { "no path", juce::File() },
+    };
+
+    for (auto& [name, folder] : refused)
+    {
+        EXPECT_FALSE (isInsideUpdatesFolder (folder, updates)) << name;
+        removeDownloadFolder (folder, updates);
+    }
+
+    EXPECT_TRUE (outside.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_TRUE (nested.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_FALSE (isInsideUpdatesFolder (download, juce::File())) << "no updates folder, no deletes";
+
+    EXPECT_TRUE (isInsideUpdatesFolder (download, updates));
+    removeDownloadFolder (download, updates);
+    EXPECT_FALSE (download.exists());
+    EXPECT_TRUE (updates.isDirectory());
+}
+
 TEST_F (FolderTest, DownloadFoldersAreFreshAndUnique)
 {
     const auto a = makeDownloadFolder ("Yondering", updates);

@@ -110,8 +110,29 @@ void LoopbackServer::serve (juce::StreamingSocket& client)
 
     head << "\r\n";
 
-    if (sendAll (client, head.toRawUTF8(), head.getNumBytesAsUTF8()))
-        sendAll (client, reply.body.getData(), reply.body.getSize());
+    if (!sendAll (client, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+        return;
+
+    auto* body = static_cast<const char*> (reply.body.getData());
+    auto size = reply.body.getSize();
+
+    if (reply.stallAfter >= 0)
+    {
+        if (sendAll (client, body, std::min (size, (size_t)reply.stallAfter)))
+            holdOpen (client);
+        return;
+    }
+
+    const auto chunk = reply.chunkDelayMs > 0 && reply.chunkBytes > 0 ? (size_t)reply.chunkBytes : size;
+
+    for (size_t sent = 0; sent < size && !threadShouldExit(); sent += chunk)
+    {
+        if (!sendAll (client, body + sent, std::min (chunk, size - sent)))
+            return;
+
+        if (reply.chunkDelayMs > 0)
+            juce::Thread::sleep (reply.chunkDelayMs);
+    }
 }
 
 bool LoopbackServer::sendAll (juce::StreamingSocket& client, const void* data, size_t size)

@@ -19,6 +19,9 @@ public:
         juce::int64 declaredLength = -1; // Content-Length; -1 sends the body's size
         juce::String location;           // a Location header when set
         bool hang = false;               // accept, read the request and never answer
+        juce::int64 stallAfter = -1;     // send the head and this many body bytes, then go silent
+        int chunkBytes = 0;              // with chunkDelayMs: send the body in pieces this large
+        int chunkDelayMs = 0;            // and wait this long after each piece
     };
 
     LoopbackServer();

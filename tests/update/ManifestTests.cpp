@@ -298,6 +298,30 @@ TEST_F (ManifestTest, RefusesExponentsThatWouldOverrunTheJsonParser)
     EXPECT_EQ (m.message, "unknown update list schema");
 }
 
+// Every integer the JSON reader reads exactly reaches the size rule and gets its message;
+// only one too long for the reader's 64-bit integer is refused before parsing.
+TEST_F (ManifestTest, SizesOutsideTheRangeGiveTheSizeMessage)
+{
+    const auto label = juce::String ("Yondering win-x64");
+    const auto url = juce::String ("https://downloads.example.com/y.exe");
+    const std::vector<ContentCase> cases{
+        { "largest 64-bit integer", withInstaller (installerJson (url, "9223372036854775807")), 4,
+          label + ": no size" },
+        { "largest negative", withInstaller (installerJson (url, "-9223372036854775807")), 4, label + ": no size" },
+        { "with leading zeros", withInstaller (installerJson (url, "0009223372036854775807")), 4, label + ": no size" },
+        { "19 digits", withInstaller (installerJson (url, "1000000000000000000")), 4, label + ": no size" },
+        { "just past 32 bits", withInstaller (installerJson (url, "4294967297")), 4, label + ": no size" },
+        { "one past the reader's integer", withInstaller (installerJson (url, "9223372036854775808")), 4,
+          "unknown update list schema" },
+        { "20 digits", withInstaller (installerJson (url, "10000000000000000000")), 4, "unknown update list schema" },
+    };
+
+    for (auto& c : cases)
+        expectFailure (parse (signedManifest (key, c.payload)), c.code, c.message, c.name);
+
+    EXPECT_EQ (parse (signedManifest (key, withInstaller (installerJson (url, "0004294967296")))).code, 0);
+}
+
 // The seed manifest was written by tools/update-signing with the fuzz target's key
 // (seed bytes 1 to 32): the signer and the reader agree on the signed message.
 TEST (ManifestSigner, SignerOutputVerifies)

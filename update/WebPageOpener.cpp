@@ -1,0 +1,6 @@
+#include "update/WebPageOpener.h"
+
+namespace halvern::update
+{
+WebPageOpener openWebPage = [] (const juce::URL& page) { return page.launchInDefaultBrowser(); };
+} // namespace halvern::update
