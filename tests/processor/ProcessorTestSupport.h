@@ -26,8 +26,19 @@ inline float plain (YNDProcessor& p, const char* id) { return p.apvts.getRawPara
 
 namespace yndtest
 {
+// Serves the messages posted so far (those posted earlier run first), giving up after 10 s.
+inline void serveWaitingMessages()
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (! *reached && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+}
+
 // Runs f on a thread of its own, as a host thread would, while this thread
-// keeps serving messages as the host's message thread does.
+// keeps serving messages as the host's message thread does, also the ones f
+// left for it.
 template <typename Function>
 void runOnHostThread (Function&& f)
 {
@@ -39,6 +50,7 @@ void runOnHostThread (Function&& f)
     while (! done)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     worker.join();
+    serveWaitingMessages();
 }
 
 // Every parameter's normalised value, in order.
