@@ -124,9 +124,9 @@ void MidiLearnManager::assignLearned (const juce::String& parameterId)
     {
         const juce::ScopedLock lock (mappingsLock);
         mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
-                                    [&] (const Mapping& m) {
-                                        return (m.cc == cc && m.channel == channel) || m.parameterId == parameterId;
-                                    }),
+                                        [&] (const Mapping& m) {
+                                            return (m.cc == cc && m.channel == channel) || m.parameterId == parameterId;
+                                        }),
                         mappings.end());
         mappings.push_back ({ cc, channel, parameterId });
         rebuildTable();

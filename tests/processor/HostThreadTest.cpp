@@ -67,6 +67,10 @@ TEST (HostThread, StateAndProgramsAgainstTheMessageAndAudioThreads)
         p.midiLearn.findMapping ("mix", cc, channel);
         if (round % 7 == 0)
             p.resetToDefault();
+        if (round % 5 == 0)
+            p.midiLearn.removeMapping ("space");
+        if (auto preset = p.getPresetState())
+            p.loadPresetXml (*preset, "Take");
         ++round;
     }
     hostThread.join();
