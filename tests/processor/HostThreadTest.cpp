@@ -97,10 +97,7 @@ TEST (HostThread, StateCallsNeverWaitForABlockedMessageThread)
     YNDProcessor p;
     p.setCurrentProgram (7);
     drag (param (p, "mix"), 0.25f);
-    p.midiLearn.startLearn();
-    p.midiLearn.processMidi (juce::MidiBuffer (juce::MidiMessage::controllerEvent (1, 7, 0)));
-    p.midiLearn.timerCallback();
-    p.midiLearn.assignLearned ("space");
+    learnMapping (p, 1, 7, "space");
     p.selectCompareSlot (1);
     drag (param (p, "input"), 0.75f);
     ASSERT_FALSE (p.undoHistory.undoStack.empty());

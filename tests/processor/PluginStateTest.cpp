@@ -176,10 +176,7 @@ TEST (PluginState, AStateCutShortIsRefusedWhole)
     YNDProcessor p;
     p.setCurrentProgram (5);
     drag (param (p, "mix"), 0.3f);
-    p.midiLearn.startLearn();
-    p.midiLearn.processMidi (juce::MidiBuffer (juce::MidiMessage::controllerEvent (2, 9, 0)));
-    p.midiLearn.timerCallback();
-    p.midiLearn.assignLearned ("distance");
+    learnMapping (p, 2, 9, "distance");
     p.selectCompareSlot (1);
     const Fingerprint before (p);
     int accepted = 0;
@@ -209,10 +206,7 @@ TEST (PluginState, OnlyTheFirstMidiMappingsChildIsRead)
     EXPECT_EQ (p.midiLearn.table[0][1].load(), nullptr);
 
     // A new mapping rewrites the one child; the state then holds only it, and a restore brings it back.
-    p.midiLearn.startLearn();
-    p.midiLearn.processMidi (juce::MidiBuffer (juce::MidiMessage::controllerEvent (1, 20, 0)));
-    p.midiLearn.timerCallback();
-    p.midiLearn.assignLearned ("distance");
+    learnMapping (p, 1, 20, "distance");
     const auto xml = stateXml (p);
     int children = 0;
     for (auto* child : xml->getChildWithTagNameIterator ("MIDI_MAPPINGS"))

@@ -17,6 +17,16 @@ inline void drag (juce::AudioProcessorParameter& p, float normalised)
     p.endChangeGesture();
 }
 
+// Maps a controller to a parameter as the editor's MIDI learn does: learn,
+// the controller arrives on the audio path, the timer takes it, assign.
+inline void learnMapping (YNDProcessor& p, int channel, int cc, const char* parameterId)
+{
+    p.midiLearn.startLearn();
+    p.midiLearn.processMidi (juce::MidiBuffer (juce::MidiMessage::controllerEvent (channel, cc, 0)));
+    p.midiLearn.timerCallback();
+    p.midiLearn.assignLearned (parameterId);
+}
+
 // Plain value of a parameter, as the value cell holds it.
 inline float plain (YNDProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 } // namespace yndtest
