@@ -53,6 +53,8 @@ void play (YNDProcessor& p, const uint8_t* data, size_t size)
 }
 
 // A saved state carries one "MIDI_MAPPINGS" child at most and one "COMPARE", the last.
+// Tags are matched exactly, as the reader does: a child whose tag only looks
+// like one of them in other letter case is an unknown child that travels along.
 void checkSaved (const juce::MemoryBlock& saved)
 {
     const auto xml = ynd::xmlFromBinary (saved.getData(), (int) saved.getSize());
@@ -60,11 +62,11 @@ void checkSaved (const juce::MemoryBlock& saved)
     int mappings = 0, compares = 0;
     for (auto* child : xml->getChildIterator())
     {
-        mappings += child->hasTagName ("MIDI_MAPPINGS") ? 1 : 0;
-        compares += child->hasTagName ("COMPARE") ? 1 : 0;
+        mappings += child->getTagName() == "MIDI_MAPPINGS" ? 1 : 0;
+        compares += child->getTagName() == "COMPARE" ? 1 : 0;
     }
     YND_FUZZ_CHECK (mappings <= 1 && compares == 1);
-    YND_FUZZ_CHECK (xml->getChildElement (xml->getNumChildElements() - 1)->hasTagName ("COMPARE"));
+    YND_FUZZ_CHECK (xml->getChildElement (xml->getNumChildElements() - 1)->getTagName() == "COMPARE");
 }
 
 void feed (YNDProcessor& p, const juce::MemoryBlock& block)
