@@ -1,6 +1,7 @@
 #include "processor/YNDProcessor.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/StateIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ YNDProcessor::YNDProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "Yondering", createParameterLayout())
+      apvts (*this, nullptr, ynd::stateType, createParameterLayout())
 {
     for (int i = 0; i < ynd::ids::count; ++i)
         valueCells[(size_t) i] = apvts.getRawParameterValue (ynd::ids::all[i]);
@@ -19,7 +20,7 @@ YNDProcessor::YNDProcessor()
     undoHistory.restoreIdentity = [this] (const juce::String& identity) { restoreIdentity (identity); };
 }
 
-YNDProcessor::~YNDProcessor() = default;
+YNDProcessor::~YNDProcessor() { alive->store (false); }
 
 const juce::String YNDProcessor::getName() const { return "Brenlow Yondering Effect"; }
 
