@@ -42,7 +42,7 @@ TEST_F (UpdateFlow, NothingHappensUntilTheUserAsks)
 
 TEST_F (UpdateFlow, UpToDateWhenListedAtTheRunningVersionOrNotListed)
 {
-    ReleaseSpec same;
+    ListedRelease same;
     same.version = "1.0.0";
     publish (same, installerBytes);
 
@@ -73,7 +73,7 @@ TEST_F (UpdateFlow, ANewerReleaseIsOfferedWithItsNotes)
     EXPECT_FALSE (overlay()->bar.isVisible());
     EXPECT_EQ (checker->allowedHosts, juce::StringArray{ testHost });
 
-    ReleaseSpec quiet;
+    ListedRelease quiet;
     quiet.notes = {};
     publish (quiet, installerBytes);
     check();
@@ -205,7 +205,7 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
         { "bad signature",
           [otherKey] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.url = t.server.url ("/y.exe");
               r.size = 1000;
               r.sha256 = testSha;
@@ -217,7 +217,7 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
         { "no installer for this platform",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.platform = "mac-arm64";
               t.publish (r, t.installerBytes);
           },
@@ -266,7 +266,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "more bytes than the manifest says",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.size = (juce::int64)t.installerBytes.getSize() - 100;
               t.publish (r, t.installerBytes);
           },
@@ -274,7 +274,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "fewer bytes than the manifest says",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.size = (juce::int64)t.installerBytes.getSize() + 100;
               t.publish (r, t.installerBytes);
           },
@@ -282,7 +282,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "installer missing on the server",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.url = t.server.url ("/gone.exe");
               t.publish (r, t.installerBytes);
           },
@@ -290,7 +290,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "digest mismatch",
           [changedByte] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.sha256 = juce::SHA256 (t.installerBytes).toHexString();
               t.publish (r, changedByte);
           },

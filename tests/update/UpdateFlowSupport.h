@@ -35,7 +35,7 @@ inline void pumpFor (int ms)
 }
 
 // One release as the test server lists it.
-struct ReleaseSpec
+struct ListedRelease
 {
     juce::String version = "1.2.0";
     juce::String name = "Yondering";
@@ -92,7 +92,7 @@ public:
         };
     }
 
-    static juce::String manifestPayload (const juce::String& product, const ReleaseSpec& r)
+    static juce::String manifestPayload (const juce::String& product, const ListedRelease& r)
     {
         auto* installer = new juce::DynamicObject();
         installer->setProperty ("url", r.url);
@@ -116,7 +116,7 @@ public:
     }
 
     // Lists the release under product and serves bytes as its installer.
-    void publish (ReleaseSpec r, const juce::MemoryBlock& bytes, const juce::String& product = "Yondering")
+    void publish (ListedRelease r, const juce::MemoryBlock& bytes, const juce::String& product = "Yondering")
     {
         if (r.url.isEmpty())
             r.url = server.url ("/y.exe");
