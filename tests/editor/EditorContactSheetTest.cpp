@@ -13,8 +13,8 @@ const juce::File sheetDir { YND_CONTACT_SHEET_DIR };
 
 void writePng (const juce::Image& image, const juce::String& name)
 {
-    sheetDir.createDirectory();
     const auto file = sheetDir.getChildFile (name);
+    file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
@@ -120,6 +120,7 @@ TEST_F (ContactSheet, WindowStates)
         g.fillAll (juce::Colours::darkgrey);
         for (size_t i = 0; i < tiles.size(); ++i)
         {
+            writePng (tiles[i].second, "editor-states/" + juce::String (i + 1).paddedLeft ('0', 2) + ".png");
             label (tiles[i].second, tiles[i].first);
             g.drawImageAt (tiles[i].second, (int) (i % columns) * w, (int) (i / columns) * h);
         }
