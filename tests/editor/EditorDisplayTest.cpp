@@ -13,6 +13,17 @@ namespace
 {
 juce::JUCEApplicationBase* noApplicationObject() { return nullptr; }
 
+// A picture of a real window for the contact sheets.
+void writeSnapshot (juce::Component& window, const juce::String& name)
+{
+    const juce::File dir { YND_CONTACT_SHEET_DIR };
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out);
+}
+
 struct DisplayTest : ::testing::Test
 {
     DisplayTest()
@@ -70,12 +81,7 @@ TEST_F (DisplayTest, SettingsPopupOpensNextToItsKeyAndIsAnswered)
                  || menuBounds.getX() >= key.getRight() - 1 || menuBounds.getRight() <= key.getX() + 1)
         << "next to the key, not over it";
 
-    const juce::File dir { YND_CONTACT_SHEET_DIR };
-    dir.createDirectory();
-    juce::FileOutputStream out (dir.getChildFile ("editor-settings-popup-window.png"));
-    out.setPosition (0);
-    out.truncate();
-    juce::PNGImageFormat().writeImageToStream (windows[0]->createComponentSnapshot (windows[0]->getLocalBounds()), out);
+    writeSnapshot (*windows[0], "editor-settings-popup-window.png");
 
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     runMessages (200);
@@ -101,6 +107,8 @@ TEST_F (DisplayTest, ReturnAndEscapeBothCloseTheAboutBox)
         ASSERT_NE (ok, nullptr);
         EXPECT_EQ (ok->getButtonText(), "OK");
         EXPECT_EQ (&box->getLookAndFeel(), editor->lookAndFeel.get());
+        if (key == juce::KeyPress::returnKey)
+            writeSnapshot (*box, "editor-about-box-window.png");
 
         EXPECT_TRUE (static_cast<juce::Component&> (*box).keyPressed (juce::KeyPress (key)));
         runMessages (300);
