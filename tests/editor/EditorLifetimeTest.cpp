@@ -51,6 +51,16 @@ TEST_F (LifetimeTest, OpenAndCloseTwoHundredTimesWhileAudioRuns)
 #endif
     });
 
+    // Host automation arrives on a thread of its own, through the parameters'
+    // listeners (the window's among them while it is open).
+    std::thread automation ([&] {
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            processor.apvts.getParameter ("space")->setValueNotifyingHost ((float) (n % 100) / 100.0f);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
     std::vector<ShownMenu> lateMenus;
     for (int i = 0; i < 200; ++i)
     {
@@ -71,6 +81,11 @@ TEST_F (LifetimeTest, OpenAndCloseTwoHundredTimesWhileAudioRuns)
         });
         if (i % 2 == 0)
             e.setSize (1200, 750); // a pending window-scale save
+        if (i % 4 == 1)
+        {
+            e.notices.show(); // its children are released by a posted call
+            e.notices.close();
+        }
 
         e.timerCallback();
         runMessages (i % 10 == 0 ? 40 : 1);
@@ -87,6 +102,7 @@ TEST_F (LifetimeTest, OpenAndCloseTwoHundredTimesWhileAudioRuns)
 
     stop = true;
     audio.join();
+    automation.join();
     EXPECT_GT (blocks.load(), 200);
     EXPECT_EQ (processor.midiLearn.uiMode.load(), 0);
     EXPECT_FALSE ((bool) processor.midiLearn.onChange);
