@@ -1,7 +1,8 @@
 // What the window costs on the message thread: a full paint of the canvas at
 // pixel scale 1 and 2 once its picture caches are built, and one tick of the
 // 30-per-second repaint timer while sound plays (meters, strip, lamps and
-// glow changing), alone and with the repaints it asks for.
+// glow changing): alone, with the frame it causes (the areas it marks
+// dirty), and with every view it touches painted whole (an upper bound).
 #include "editor/TesselEditor.h"
 #include "processor/YNDProcessor.h"
 
@@ -85,7 +86,7 @@ void steadyTick (benchmark::State& state)
 
 // A tick plus painting the views it changes (meters, strip, lamps, title),
 // each whole, at pixel scale 2: an upper bound of the frame it causes.
-void steadyTickWithRepaints (benchmark::State& state)
+void steadyTickRepaintingWholeViews (benchmark::State& state)
 {
     Window w;
     auto& e = *w.editor;
@@ -111,11 +112,66 @@ void steadyTickWithRepaints (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelData());
     }
 }
+// Collects what the window asks to repaint, as a host window's peer would.
+struct DirtyRegion : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        all = true;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        region.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> region;
+    bool all = false;
+};
+
+// A tick and the frame it causes: the window painted at pixel scale 2 within
+// the areas the tick marked dirty, as the host's window would repaint them.
+void steadyTickAndFrame (benchmark::State& state)
+{
+    Window w;
+    auto& e = *w.editor;
+    const float scale = 2.0f;
+    juce::Image image (juce::Image::ARGB, 1920, 1200, true);
+    paintAll (e, image, scale);
+    e.setVisible (true);
+    auto* dirty = new DirtyRegion();
+    e.setCachedComponentImage (dirty); // owned by the window
+    int frame = 0;
+    double dirtyPixels = 0.0;
+    for (auto _ : state)
+    {
+        feed (w.processor, frame++);
+        w.now += 1000.0 / 30.0;
+        dirty->region.clear();
+        dirty->all = false;
+        e.timerCallback();
+
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        if (! dirty->all)
+            g.reduceClipRegion (dirty->region);
+        if (dirty->all || ! dirty->region.isEmpty())
+            e.paintEntireComponent (g, true);
+        for (const auto& r : dirty->region)
+            dirtyPixels += (double) r.getWidth() * r.getHeight();
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+    state.counters["dirty_canvas_px"] = benchmark::Counter (dirtyPixels, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
+BENCHMARK (steadyTickAndFrame)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (steadyTick)->Unit (benchmark::kMicrosecond);
-BENCHMARK (steadyTickWithRepaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK (steadyTickRepaintingWholeViews)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
