@@ -38,12 +38,9 @@ void TesselEditor::showMidiLearnMenu (const juce::String& parameterId)
         return;
     menu.setLookAndFeel (lookAndFeel.get());
 
-    const float scale = lookAndFeel != nullptr ? lookAndFeel->menuScale : 1.0f;
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (this)
-                             .withStandardItemHeight (juce::roundToInt (28.0f * scale))
-                             .withTargetScreenArea (juce::Rectangle<int> (1, 1).withPosition (
-                                 juce::Desktop::getMousePosition()));
+    // The shared options, opening at the pointer instead of next to a key.
+    const auto pointer = juce::Rectangle<int> (1, 1).withPosition (juce::Desktop::getMousePosition());
+    const auto options = menuOptions (*this).withTargetScreenArea (pointer);
 
     juce::Component::SafePointer<TesselEditor> self (this);
     ++menusOpen;
