@@ -299,3 +299,17 @@ TEST_F (PresetMenu, ResultAfterTheWindowClosedIsDropped)
     done (3);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 }
+
+TEST_F (PresetMenu, MoreFilesThanItemIdsListOnlyThoseWithIds)
+{
+    // User items run from 10000 to 20000; a further file would take a command's id.
+    auto folder = ynd::ensurePresetsFolder();
+    for (int i = 0; i < 10002; ++i)
+        ASSERT_TRUE (folder.getChildFile ("P" + juce::String (i) + ".yonderingpreset").create());
+    const auto ids = itemIds (openMenuFrom (editor->menuKey).menu);
+    EXPECT_EQ (editor->userPresetFiles.size(), 10001);
+    EXPECT_EQ (std::count_if (ids.begin(), ids.end(), [] (int id) { return id >= 10000 && id <= 20000; }), 10001);
+    EXPECT_EQ (editor->userPresetFiles.getLast().getFileName(), "P10000.yonderingpreset");
+    for (const int command : { 20001, 20002, 20003, 20004, 20005 })
+        EXPECT_EQ (std::count (ids.begin(), ids.end(), command), 1) << command;
+}
