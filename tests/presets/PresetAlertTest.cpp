@@ -29,7 +29,7 @@ juce::StringArray buttonTexts (juce::AlertWindow& alert)
 struct Settings
 {
     explicit Settings (YNDProcessor& p)
-        : values (presettest::values (p)), program (p.getCurrentProgram()), user (p.userPresetName),
+        : values (yndtest::values (p)), program (p.getCurrentProgram()), user (p.userPresetName),
           undoSteps (p.undoHistory.undoStack.size())
     {
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/TesselEditor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "processor/PresetFiles.h"
 #include "processor/YNDProcessor.h"
 
@@ -66,21 +67,8 @@ inline juce::File writePreset (const juce::String& name, const juce::String& tex
     return file;
 }
 
-// Every parameter's normalised value, in order.
-inline std::vector<float> values (YNDProcessor& p)
-{
-    std::vector<float> v;
-    for (auto* param : p.getParameters())
-        v.push_back (param->getValue());
-    return v;
-}
-
-inline void drag (juce::AudioProcessorParameter& p, float normalised)
-{
-    p.beginChangeGesture();
-    p.setValueNotifyingHost (normalised);
-    p.endChangeGesture();
-}
+using yndtest::drag;
+using yndtest::values;
 
 // A window on a fresh processor with the outside world caught: popups, file
 // dialogs and the file manager are recorded, never shown; alerts are recorded.
