@@ -126,9 +126,11 @@ void TesselEditor::handlePresetMenuResult (int id)
     else if (id == saveId)
         savePreset();
     else if (id == loadId)
-        launchFileChooser ({ "Load preset", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                             presetPattern, ynd::ensurePresetsFolder() },
+    {
+        const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        launchFileChooser ({ "Load preset", flags, presetPattern, ynd::ensurePresetsFolder() },
                            [this] (const juce::File& file) { loadPreset (file); });
+    }
     else if (id == openFolderId)
         openFolder (ynd::ensurePresetsFolder());
     else if (id == checkUpdatesId)

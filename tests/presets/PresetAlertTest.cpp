@@ -111,7 +111,8 @@ TEST_F (PresetAlerts, DamagedFileShowsTheLoadAlertAndKeepsEverySetting)
         SCOPED_TRACE (c.name);
         const Settings before (processor);
         auto& shown = openMenuFrom (editor->menuKey);
-        const int index = editor->userPresetFiles.indexOf (presetsFolder().getChildFile (juce::String (c.name) + ".yonderingpreset"));
+        const auto file = presetsFolder().getChildFile (juce::String (c.name) + ".yonderingpreset");
+        const int index = editor->userPresetFiles.indexOf (file);
         ASSERT_GE (index, 0);
         shown.done (10000 + index);
 

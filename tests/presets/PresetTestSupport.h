@@ -106,7 +106,9 @@ struct EditorFixture : ::testing::Test
             menus.push_back ({ std::move (m), o, std::move (done) });
         };
         e.presentChooser = [this] (juce::FileChooser& c, const TesselEditor::ChooserRequest& r,
-                                   TesselEditor::ChooserResult done) { dialogs.push_back ({ r, &c, std::move (done) }); };
+                                   TesselEditor::ChooserResult done) {
+            dialogs.push_back ({ r, &c, std::move (done) });
+        };
         // Alerts need a display; they are shown as the window shows them, and recorded.
         e.presentAlert = [this] (std::unique_ptr<juce::AlertWindow> w) {
             alerts.emplace_back (w.get());
