@@ -109,6 +109,8 @@ public:
     void showSettingsMenu();
     juce::PopupMenu buildSettingsMenu();
     void handleSettingsMenuResult (int result);
+    static juce::String aboutTitle();
+    static juce::String aboutMessage();
     std::unique_ptr<juce::AlertWindow> makeAboutBox();
     void showAboutBox();
     static juce::String makerWebsite();

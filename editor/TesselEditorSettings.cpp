@@ -116,12 +116,19 @@ void TesselEditor::handleSettingsMenuResult (int result)
     }
 }
 
+juce::String TesselEditor::aboutTitle() { return productName; }
+
+juce::String TesselEditor::aboutMessage()
+{
+    return juce::StringArray { "Version " + juce::String (versionText), "Halvern",
+                               juce::URL (makerWebsite()).getDomain() }
+        .joinIntoString ("\n");
+}
+
 std::unique_ptr<juce::AlertWindow> TesselEditor::makeAboutBox()
 {
-    const auto message = juce::StringArray { "Version " + juce::String (versionText), "Halvern",
-                                             juce::URL (makerWebsite()).getDomain() }
-                             .joinIntoString ("\n");
-    auto box = std::make_unique<juce::AlertWindow> (productName, message, juce::MessageBoxIconType::NoIcon, this);
+    auto box = std::make_unique<juce::AlertWindow> (aboutTitle(), aboutMessage(), juce::MessageBoxIconType::NoIcon,
+                                                    this);
     box->setLookAndFeel (lookAndFeel.get());
     box->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     return box;
