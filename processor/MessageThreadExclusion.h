@@ -6,11 +6,12 @@
 
 namespace ynd
 {
-// Hosts may restore state or select a program from a thread of their own.
-// The undo stacks, the MIDI mappings, the program and the preset name belong
-// to the message thread (editor, timers); while a host thread changes them it
-// holds the message thread between two messages. On the message thread itself,
-// or without a message manager, nothing is locked.
+// Hosts may select a program from a thread of their own. The preset name
+// belongs to the message thread (editor, timers); while a host thread changes
+// it, the program selection holds the message thread between two messages.
+// On the message thread itself, or without a message manager, nothing is
+// locked. (State save and restore do not use this: they never wait for the
+// message thread.)
 class MessageThreadExclusion
 {
 public:

@@ -38,8 +38,12 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi)
         if (event.numBytes < 3 || (event.data[0] & 0xf0) != 0xb0)
             continue;
         const int channel = (event.data[0] & 0x0f) + 1;
-        const int cc = event.data[1] & 0x7f;
-        const int value = event.data[2] & 0x7f;
+        const int cc = event.data[1];
+        const int value = event.data[2];
+        // A data byte above 127 is not MIDI: masking it would turn controller
+        // 135 into 7 and value 128 into 0. Such a message changes nothing.
+        if (cc > 127 || value > 127)
+            continue;
 
         if (mode == modeLearning)
         {
@@ -117,20 +121,24 @@ void MidiLearnManager::assignLearned (const juce::String& parameterId)
         return;
     const int cc = learnedCc;
     const int channel = learnedChannel;
-    mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
-                                    [&] (const Mapping& m) {
-                                        return (m.cc == cc && m.channel == channel) || m.parameterId == parameterId;
-                                    }),
-                    mappings.end());
-    mappings.push_back ({ cc, channel, parameterId });
-    rebuildTable();
-    saveToState();
+    {
+        const juce::ScopedLock lock (mappingsLock);
+        mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
+                                        [&] (const Mapping& m) {
+                                            return (m.cc == cc && m.channel == channel) || m.parameterId == parameterId;
+                                        }),
+                        mappings.end());
+        mappings.push_back ({ cc, channel, parameterId });
+        rebuildTable();
+        saveToState();
+    }
     setMode (modeAssigned);
     notifyChange();
 }
 
 void MidiLearnManager::removeMapping (const juce::String& parameterId)
 {
+    const juce::ScopedLock lock (mappingsLock);
     const auto before = mappings.size();
     mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
                                     [&] (const Mapping& m) { return m.parameterId == parameterId; }),
@@ -144,6 +152,7 @@ void MidiLearnManager::removeMapping (const juce::String& parameterId)
 
 void MidiLearnManager::clearAll()
 {
+    const juce::ScopedLock lock (mappingsLock);
     mappings.clear();
     rebuildTable();
     saveToState();
@@ -151,6 +160,7 @@ void MidiLearnManager::clearAll()
 
 bool MidiLearnManager::findMapping (const juce::String& parameterId, int& cc, int& channel) const
 {
+    const juce::ScopedLock lock (mappingsLock);
     for (const auto& m : mappings)
     {
         if (m.parameterId == parameterId)
@@ -165,6 +175,7 @@ bool MidiLearnManager::findMapping (const juce::String& parameterId, int& cc, in
 
 void MidiLearnManager::loadFromState()
 {
+    const juce::ScopedLock lock (mappingsLock);
     mappings.clear();
     const auto saved = apvts.state.getChildWithName (mappingsType);
     for (const auto& child : saved)
@@ -178,6 +189,7 @@ void MidiLearnManager::loadFromState()
 
 void MidiLearnManager::rebuildTable()
 {
+    const juce::ScopedLock lock (mappingsLock);
     for (auto& row : table)
         for (auto& entry : row)
             entry.store (nullptr, std::memory_order_release);
@@ -192,6 +204,7 @@ void MidiLearnManager::rebuildTable()
 
 void MidiLearnManager::saveToState()
 {
+    const juce::ScopedLock lock (mappingsLock);
     auto& state = apvts.state;
     const auto old = state.getChildWithName (mappingsType);
     if (old.isValid())

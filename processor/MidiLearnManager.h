@@ -39,6 +39,10 @@ public:
     std::function<void()> onChange;
     juce::AudioProcessorValueTreeState& apvts;
     std::vector<Mapping> mappings;
+    // Guards `mappings` and the "MIDI_MAPPINGS" child of the parameter tree: the
+    // message thread changes both while a host thread may restore or save the
+    // state. Held briefly, never on the audio thread, which reads only `table`.
+    juce::CriticalSection mappingsLock;
 
     static constexpr int numChannels = 16;
     static constexpr int numControllers = 128;

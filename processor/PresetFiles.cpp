@@ -1,5 +1,6 @@
 #include "processor/PresetFiles.h"
 
+#include "processor/FileReplacement.h"
 #include "processor/SafeXml.h"
 #include "processor/YNDProcessor.h"
 
@@ -27,14 +28,6 @@ bool isNumericText (const juce::String& text)
 {
     const auto trimmed = text.trim();
     return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789.-+eE");
-}
-
-bool endsWholly (const juce::String& text, const juce::XmlElement& root)
-{
-    const auto trimmed = text.trimEnd();
-    if (trimmed.endsWith ("</" + root.getTagName() + ">"))
-        return true;
-    return root.getNumChildElements() == 0 && trimmed.endsWith ("/>");
 }
 
 bool hasSettings (const juce::XmlElement& root)
@@ -91,7 +84,7 @@ PresetFileResult readPresetFile (const juce::File& file, std::unique_ptr<juce::X
     std::unique_ptr<juce::XmlElement> root;
     if (file.loadFileAsData (data) && textFromFileData (data, text))
         root = parseOutsideXml (text);
-    if (root == nullptr || ! endsWholly (text, *root))
+    if (root == nullptr || ! isWholeDocument (text, *root))
         return readFailure (file, " is damaged or incomplete, so it was not loaded.");
     if (const auto mismatch = productMismatch (*root); mismatch.isNotEmpty())
         return readFailure (file, mismatch);
@@ -133,8 +126,11 @@ PresetFileResult savePresetFile (YNDProcessor& processor, const juce::File& chos
     if (! folder.isDirectory() && folder.createDirectory().failed())
         return failure (target, "The folder " + folder.getFullPathName() + " could not be created.");
 
+    // The bytes of the framework's file writer, with a checked write in place of its own.
+    juce::MemoryOutputStream bytes;
+    xml->writeTo (bytes);
     // Replacing a folder would delete it if it were empty: a folder is never a preset.
-    if (target.isDirectory() || ! xml->writeTo (target))
+    if (target.isDirectory() || ! replaceFileWith (target, bytes.getData(), bytes.getDataSize()))
         return failure (target, "The preset could not be written to " + target.getFullPathName()
                                     + ". Check that the folder is not read-only.");
 

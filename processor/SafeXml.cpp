@@ -38,6 +38,14 @@ std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
     return juce::parseXML (text);
 }
 
+bool isWholeDocument (const juce::String& text, const juce::XmlElement& root)
+{
+    const auto trimmed = text.trimEnd();
+    if (trimmed.endsWith ("</" + root.getTagName() + ">"))
+        return true;
+    return root.getNumChildElements() == 0 && trimmed.endsWith ("/>");
+}
+
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
@@ -49,7 +57,11 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInByt
     const int numBytes = juce::jmin (sizeInBytes - 8, stringLength);
     if (! isValidUtf8 (text, numBytes))
         return nullptr;
-    return parseOutsideXml (juce::String::fromUTF8 (text, numBytes));
+    const auto document = juce::String::fromUTF8 (text, numBytes);
+    auto xml = parseOutsideXml (document);
+    if (xml == nullptr || ! isWholeDocument (document, *xml))
+        return nullptr;
+    return xml;
 }
 
 namespace

@@ -14,7 +14,13 @@ namespace ynd
 // The parsed document of valid text, or null.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
-// The document inside the framework's binary wrapping for XML state (as
+// Whether the text is the whole of the document parsed from it. The XML reader
+// also returns the part of a document cut short, so the text, trailing white
+// space aside, must end with the root's closing tag, or with "/>" when the root
+// has no child elements.
+bool isWholeDocument (const juce::String& text, const juce::XmlElement& root);
+
+// The whole document inside the framework's binary wrapping for XML state (as
 // juce::AudioProcessor::getXmlFromBinary reads it), or null.
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);
 

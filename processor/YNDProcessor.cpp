@@ -2,6 +2,7 @@
 
 #include "editor/TesselEditor.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ YNDProcessor::YNDProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "Yondering", createParameterLayout())
+      apvts (*this, nullptr, ynd::stateType, createParameterLayout())
 {
     for (int i = 0; i < ynd::ids::count; ++i)
         valueCells[(size_t) i] = apvts.getRawParameterValue (ynd::ids::all[i]);
@@ -20,7 +21,7 @@ YNDProcessor::YNDProcessor()
     undoHistory.restoreIdentity = [this] (const juce::String& identity) { restoreIdentity (identity); };
 }
 
-YNDProcessor::~YNDProcessor() = default;
+YNDProcessor::~YNDProcessor() { alive->store (false); }
 
 const juce::String YNDProcessor::getName() const { return "Brenlow Yondering Effect"; }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 // The plug-in: one processor per instance, owning the parameters and
 // everything the editor shows and changes.
@@ -65,10 +66,11 @@ public:
     juce::String userPresetName;
     juce::AudioProcessorValueTreeState apvts;
     ynd::DistanceEngine engine;
-    int currentProgram = 0;
+    // Atomic: a host thread may restore or save the state while the editor reads it.
+    std::atomic<int> currentProgram { 0 };
     ynd::UndoHistory undoHistory { *this, 128 };
     MidiLearnManager midiLearn { apvts };
-    int compareSlot = 0;
+    std::atomic<int> compareSlot { 0 }; // changed under compareLock, read anywhere
     ynd::UndoHistory::Snapshot otherSnapshot;
     ynd::UndoHistory::Stacks otherStacks;
     juce::CriticalSection compareLock;
@@ -78,8 +80,13 @@ private:
     void restoreIdentity (const juce::String& identity);
     void pushRestoredValuesToHost();
     juce::ValueTree copyStateWithValues();
+    void replaceNonNumbersWithDefaults (juce::ValueTree& tree) const;
+    void clearHistories();
+    void clearHistoriesOnMessageThread();
 
     std::array<std::atomic<float>*, 9> valueCells {};
+    // False once the processor is gone, for work handed to the message thread.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YNDProcessor)
 };

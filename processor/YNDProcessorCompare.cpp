@@ -1,5 +1,7 @@
 #include "processor/YNDProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Identifier compareType ("COMPARE");
@@ -10,8 +12,14 @@ const juce::Identifier presetId ("preset");
 const juce::Identifier idId ("id");
 const juce::Identifier vId ("v");
 
-// Below 0 (or not a number) gives 0, above 1 gives 1.
-float clampUnit (double v) { return ! (v > 0.0) ? 0.0f : (v < 1.0 ? (float) v : 1.0f); }
+// Below 0 gives 0, above 1 gives 1; a stored value that is not a number
+// (written as "nan") is no setting at all and gives the default.
+float clampUnit (double v, float defaultValue)
+{
+    if (std::isnan (v))
+        return defaultValue;
+    return v <= 0.0 ? 0.0f : (v < 1.0 ? (float) v : 1.0f);
+}
 } // namespace
 
 void YNDProcessor::selectCompareSlot (int slot)
@@ -70,7 +78,7 @@ juce::ValueTree YNDProcessor::writeCompareState() const
 {
     const juce::ScopedLock lock (compareLock);
     juce::ValueTree compare (compareType);
-    compare.setProperty (activeId, compareSlot == 1 ? "B" : "A", nullptr);
+    compare.setProperty (activeId, compareSlot.load() == 1 ? "B" : "A", nullptr);
     if (otherSnapshot.values.empty())
         return compare;
 
@@ -106,7 +114,7 @@ void YNDProcessor::readCompareState (const juce::ValueTree& compare)
             {
                 const auto p = other.getChildWithProperty (idId, withId->getParameterID());
                 if (p.isValid() && p.hasProperty (vId))
-                    v = clampUnit ((double) p[vId]);
+                    v = clampUnit ((double) p[vId], v);
             }
             stored.values.push_back (v);
         }

@@ -2,6 +2,7 @@
 
 #include "processor/ParameterChange.h"
 #include "processor/ParameterIds.h"
+#include "processor/ProgramNumber.h"
 #include "processor/SafeXml.h"
 #include "processor/StateIds.h"
 
@@ -13,7 +14,8 @@ const juce::Identifier mappingsType ("MIDI_MAPPINGS");
 const juce::Identifier idId ("id");
 const juce::Identifier valueId ("value");
 
-// The plain value a preset tree holds for a parameter, or none.
+// The plain value a preset tree holds for a parameter, or none. A value
+// written as "nan" holds no setting, so the parameter takes its default.
 std::optional<double> storedValue (const juce::ValueTree& tree, const juce::String& parameterId)
 {
     for (const auto& child : tree)
@@ -21,7 +23,9 @@ std::optional<double> storedValue (const juce::ValueTree& tree, const juce::Stri
         if (child[idId].toString() == parameterId && child.hasProperty (valueId))
         {
             const double v = child[valueId].toString().getDoubleValue();
-            return std::isnan (v) ? 0.0 : v;
+            if (std::isnan (v))
+                return std::nullopt;
+            return v;
         }
     }
     return std::nullopt;
@@ -31,14 +35,14 @@ std::optional<double> storedValue (const juce::ValueTree& tree, const juce::Stri
 std::unique_ptr<juce::XmlElement> YNDProcessor::getPresetState()
 {
     auto tree = copyStateWithValues();
-    tree.setProperty (ynd::programPropertyId, currentProgram, nullptr);
+    tree.setProperty (ynd::programPropertyId, currentProgram.load(), nullptr);
     tree.removeChild (tree.getChildWithName (mappingsType), nullptr);
     return tree.createXml();
 }
 
 bool YNDProcessor::loadPresetXml (const juce::XmlElement& element, const juce::String& name)
 {
-    if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (! element.getTagName().equalsIgnoreCase (ynd::stateType.toString()))
         return false;
     const auto tree = ynd::treeFromXml (element);
     undoHistory.push();
@@ -55,8 +59,7 @@ bool YNDProcessor::loadPresetXml (const juce::XmlElement& element, const juce::S
             ynd::changeWithGesture (*ranged, target);
         }
     }
-    const int program = tree[ynd::programPropertyId].toString().getIntValue();
-    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+    currentProgram = ynd::programFromText (tree[ynd::programPropertyId].toString(), getNumPrograms());
     userPresetName = name;
     return true;
 }

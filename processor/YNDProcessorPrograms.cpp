@@ -2,6 +2,7 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/MessageThreadExclusion.h"
+#include "processor/ProgramNumber.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ juce::String YNDProcessor::captureIdentity() const
 {
     if (userPresetName.isNotEmpty())
         return userPrefix + userPresetName;
-    return programPrefix + juce::String (currentProgram);
+    return programPrefix + juce::String (currentProgram.load());
 }
 
 void YNDProcessor::restoreIdentity (const juce::String& identity)
@@ -25,13 +26,13 @@ void YNDProcessor::restoreIdentity (const juce::String& identity)
     else if (identity.startsWith (programPrefix))
     {
         userPresetName.clear();
-        const int n = identity.fromFirstOccurrenceOf (programPrefix, false, false).getIntValue();
-        currentProgram = (n >= 0 && n < getNumPrograms()) ? n : 0;
+        currentProgram = ynd::programFromText (identity.fromFirstOccurrenceOf (programPrefix, false, false),
+                                               getNumPrograms());
     }
 }
 
 int YNDProcessor::getNumPrograms() { return (int) ynd::getFactoryPresets().size(); }
-int YNDProcessor::getCurrentProgram() { return currentProgram; }
+int YNDProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 const juce::String YNDProcessor::getProgramName (int index)
 {

@@ -52,12 +52,13 @@ void checkTask (const CheckTaskInputs& inputs, UpdateChecker::Job& job)
         return;
     }
 
-    auto result = pickRelease (manifest.products, inputs.productKey, inputs.current, inputs.platformKey,
-                               inputs.systemVersion);
+    auto result =
+        pickRelease (manifest.products, inputs.productKey, inputs.current, inputs.platformKey, inputs.systemVersion);
 
     UpdateChecker::postToMessageThread (job,
                                         [result = std::move (result), hosts = manifest.allowedHosts,
-                                         platform = inputs.platformKey, system = inputs.systemVersion] (UpdateChecker& c)
+                                         platform = inputs.platformKey,
+                                         system = inputs.systemVersion] (UpdateChecker& c)
                                         {
                                             c.allowedHosts = hosts;
                                             c.applyCheckResult (result, platform, system);

@@ -69,16 +69,17 @@ void UpdateChecker::applyCheckResult (const CheckResult& result, const juce::Str
             break;
         case CheckResult::noInstaller:
             errorTitle = "Version " + v + " is available";
-            errorBody = "There is no installer for " + os + " in this update yet. Please get it from the download page.";
+            errorBody =
+                "There is no installer for " + os + " in this update yet. Please get it from the download page.";
             state = error;
             break;
         case CheckResult::systemTooOld:
         default:
             errorTitle = "Version " + v + " needs a newer " + os;
-            errorBody = "It needs " + os + " " + installer.min_os + " or later" +
-                        (systemVersion ? ", and this computer has " + versionToString (*systemVersion)
-                                       : juce::String()) +
-                        ". The version you have keeps working.";
+            errorBody =
+                "It needs " + os + " " + installer.min_os + " or later" +
+                (systemVersion ? ", and this computer has " + versionToString (*systemVersion) : juce::String()) +
+                ". The version you have keeps working.";
             state = error;
             break;
     }

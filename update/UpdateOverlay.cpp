@@ -20,17 +20,21 @@ namespace
         switch (c.state)
         {
             case UpdateChecker::checking:
-                return { "Checking for updates" + ellipsis, "Asking the Halvern update server for the latest version.",
-                         {}, "Cancel" };
-            case UpdateChecker::upToDate:
-                return { "You're up to date (" + current + ")", "There is no newer version of " + name + ".", "OK",
-                         {} };
-            case UpdateChecker::updateAvailable:
-                return { "Version " + v + " is available", "You have " + current + ". What's new:",
-                         "Download and install", "Later" };
-            case UpdateChecker::downloading:
-                return { "Downloading " + name + " " + v + ellipsis, "You can keep working while it downloads.", {},
+                return { "Checking for updates" + ellipsis,
+                         "Asking the Halvern update server for the latest version.",
+                         {},
                          "Cancel" };
+            case UpdateChecker::upToDate:
+                return {
+                    "You're up to date (" + current + ")", "There is no newer version of " + name + ".", "OK", {}
+                };
+            case UpdateChecker::updateAvailable:
+                return { "Version " + v + " is available",
+                         "You have " + current + ". What's new:", "Download and install", "Later" };
+            case UpdateChecker::downloading:
+                return {
+                    "Downloading " + name + " " + v + ellipsis, "You can keep working while it downloads.", {}, "Cancel"
+                };
             case UpdateChecker::verifying:
                 return { "Checking the download" + ellipsis, "Making sure it is exactly the signed release.", {}, {} };
             case UpdateChecker::readyToInstall:
@@ -42,7 +46,8 @@ namespace
                 return { "The installer is open",
                          "Save your work, close your DAW, then follow the installer's steps. " + name + " " + v +
                              " is ready the next time you open your DAW.",
-                         "OK", {} };
+                         "OK",
+                         {} };
             case UpdateChecker::error:
                 return { c.errorTitle, c.errorBody, "Open download page", "Close" };
             default:
@@ -92,8 +97,8 @@ UpdateChecker::Overlay::Overlay (UpdateChecker& owner) : checker (owner)
     setUpButton (primary, "primary", [this] { checker.primaryAction(); });
     setUpButton (secondary, "secondary", [this] { checker.dismiss(); });
 
-    for (auto* child : std::initializer_list<juce::Component*>{ &title, &body, &progressText, &notes, &bar, &primary,
-                                                                 &secondary })
+    for (auto* child :
+         std::initializer_list<juce::Component*>{ &title, &body, &progressText, &notes, &bar, &primary, &secondary })
         addChildComponent (child);
 }
 

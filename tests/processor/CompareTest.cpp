@@ -126,6 +126,9 @@ TEST (CompareStore, ReadingClampsAndDefaults)
         { "no P children gives defaults", "<COMPARE active=\"B\"><OTHER/></COMPARE>", 1, { 0.35f, 0.4f }, false },
         { "missing v gives the default", "<COMPARE><OTHER><P id=\"distance\"/></OTHER></COMPARE>", 0, { 0.35f, 0.4f },
           false },
+        { "not a number gives the default", "<COMPARE><OTHER><P id=\"distance\" v=\"nan\"/><P id=\"space\" v=\"-inf\"/>"
+                                              "<P id=\"mix\" v=\"NaN\"/></OTHER></COMPARE>",
+          0, { 0.35f, 0.0f }, false },
         { "lower-case b gives A", "<COMPARE active=\"b\"/>", 0, {}, true },
         { "no OTHER leaves the slot empty", "<COMPARE active=\"B\"/>", 1, {}, true },
     };

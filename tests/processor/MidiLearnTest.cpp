@@ -145,6 +145,50 @@ TEST_F (MidiLearnTest, RestoredMappingsAreNotValidated)
     EXPECT_EQ ((int) saved.getChild (0)["ch"], -1);
 }
 
+// Controller messages as a broken driver sends them: status byte, then data
+// bytes of which one is above 127, built byte by byte.
+juce::MidiBuffer rawMessages (std::initializer_list<std::array<juce::uint8, 3>> messages)
+{
+    juce::MidiBuffer midi;
+    int position = 0;
+    for (const auto& m : messages)
+        midi.addEvent (m.data(), 3, position++);
+    return midi;
+}
+
+TEST_F (MidiLearnTest, DataBytesAbove127AreNotMidiAndChangeNothing)
+{
+    learnController (1, 7, "mix");
+    param (p, "mix").setValueNotifyingHost (0.5f);
+    const auto malformed = rawMessages ({ { 0xb0, 135, 100 }, // controller 135 is not controller 7
+                                          { 0xb0, 7, 128 },   // value 128 is not value 0
+                                          { 0xb0, 7, 255 },
+                                          { 0xb0, 255, 255 } });
+    learn.processMidi (malformed);
+    EXPECT_EQ (learn.fifo.getNumReady(), 0);
+    learn.timerCallback();
+    EXPECT_FLOAT_EQ (param (p, "mix").getValue(), 0.5f);
+
+    // Learning takes no capture from them either; the next valid message is the one learned.
+    changes = 0;
+    learn.startLearn();
+    learn.processMidi (rawMessages ({ { 0xb0, 135, 10 }, { 0xb2, 3, 200 } }));
+    learn.timerCallback();
+    EXPECT_EQ (learn.uiMode.load(), 1);
+    EXPECT_EQ (changes, 1);
+    learn.processMidi (rawMessages ({ { 0xb0, 135, 10 }, { 0xb1, 20, 5 } }));
+    learn.timerCallback();
+    EXPECT_EQ (learn.uiMode.load(), 2);
+    EXPECT_EQ (learn.learnedCc, 20);
+    EXPECT_EQ (learn.learnedChannel, 2);
+
+    // The same bytes within range still drive the mapping.
+    learn.cancelLearn();
+    learn.processMidi (rawMessages ({ { 0xb0, 7, 127 } }));
+    learn.timerCallback();
+    EXPECT_FLOAT_EQ (param (p, "mix").getValue(), 1.0f);
+}
+
 TEST_F (MidiLearnTest, AFullQueueDropsTheRest)
 {
     learnController (1, 7, "mix");

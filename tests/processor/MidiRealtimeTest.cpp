@@ -32,6 +32,8 @@ TEST (MidiLearnRealtime, ProcessMidiAllocatesNothingAndTakesNoLock)
         {
             midi.addEvent (juce::MidiMessage::controllerEvent (1 + i % 2, 7, i % 128), i);
             midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
+            const juce::uint8 malformed[] = { 0xb0, 135, 200 };
+            midi.addEvent (malformed, 3, i);
         }
         RealtimeCounts counts;
         {

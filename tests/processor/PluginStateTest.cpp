@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace yndtest;
 
 namespace
@@ -75,7 +77,10 @@ TEST (PluginState, ProgramAttributeFallsBackToZero)
         int program;
     };
     for (const auto& c : { Case { "program=\"9\"", 9 }, Case { "program=\"14\"", 0 }, Case { "program=\"-1\"", 0 },
-                           Case { "program=\"abc\"", 0 }, Case { "", 0 } })
+                           Case { "program=\"abc\"", 0 }, Case { "", 0 }, Case { "program=\" 007\"", 7 },
+                           Case { "program=\"3 beats\"", 3 }, Case { "program=\"-0\"", 0 },
+                           Case { "program=\"4294967301\"", 0 }, Case { "program=\"-4294967291\"", 0 },
+                           Case { "program=\"18446744073709551621\"", 0 }, Case { "program=\"99999999999999999999\"", 0 } })
     {
         YNDProcessor p;
         p.currentProgram = 5;
@@ -112,6 +117,111 @@ TEST (PluginState, ASavedStateAlwaysHoldsEveryValueInForce)
     EXPECT_FLOAT_EQ (plain (p, "distance"), 0.8f);
     restore (fresh, saveState (p));
     EXPECT_FLOAT_EQ (plain (fresh, "distance"), 0.8f);
+}
+
+TEST (PluginState, AValueThatIsNotANumberTakesTheDefault)
+{
+    struct Case
+    {
+        const char* text;
+        float mix, output; // plain values restored
+    };
+    const Case cases[] = { { "nan", 1.0f, 0.0f }, { "NaN", 1.0f, 0.0f }, { "-nan", 1.0f, 0.0f },
+                           { "inf", 1.0f, 24.0f }, { "-inf", 0.0f, -24.0f }, { "1e39", 1.0f, 24.0f } };
+    for (const auto& c : cases)
+    {
+        YNDProcessor p;
+        drag (param (p, "mix"), 0.3f);
+        drag (param (p, "output"), 0.3f);
+        const juce::String v (c.text);
+        restore (p, wrapState ("<Yondering><PARAM id=\"mix\" value=\"" + v + "\"/><PARAM id=\"output\" value=\"" + v
+                               + "\"/><COMPARE active=\"B\"><OTHER preset=\"program:1\"><P id=\"mix\" v=\"" + v
+                               + "\"/></OTHER></COMPARE></Yondering>"));
+        EXPECT_FLOAT_EQ (plain (p, "mix"), c.mix) << c.text;
+        EXPECT_FLOAT_EQ (plain (p, "output"), c.output) << c.text;
+        for (auto* parameter : p.getParameters())
+        {
+            EXPECT_TRUE (std::isfinite (parameter->getValue())) << c.text;
+            EXPECT_FALSE (parameter->getCurrentValueAsText().containsIgnoreCase ("nan")) << c.text;
+        }
+        const auto engine = p.getEngineParameters();
+        EXPECT_TRUE (std::isfinite (engine.mix) && std::isfinite (engine.outputDb)) << c.text;
+        ASSERT_EQ (p.otherSnapshot.values.size(), 9u);
+        EXPECT_FLOAT_EQ (p.otherSnapshot.values[5], c.mix) << c.text << ": the inactive slot alike";
+
+        // The next state writes numbers, and reads back to the same settings.
+        const auto saved = saveState (p);
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
+                                                  (int) saved.getSize() - 9);
+        EXPECT_FALSE (text.containsIgnoreCase ("nan")) << c.text;
+        EXPECT_FALSE (text.containsIgnoreCase ("inf")) << c.text;
+        YNDProcessor again;
+        restore (again, saved);
+        EXPECT_EQ (values (again), values (p)) << c.text;
+    }
+}
+
+// Every cut of a real state, as a host that lost the end of it would hand it
+// back, is refused whole; only the uncut document is taken.
+TEST (PluginState, AStateCutShortIsRefusedWhole)
+{
+    YNDProcessor source;
+    restore (source, wrapState ("<Yondering><MIDI_MAPPINGS><MAP cc=\"7\" ch=\"1\" param=\"mix\"/>"
+                                "</MIDI_MAPPINGS></Yondering>"));
+    source.setCurrentProgram (3);
+    source.selectCompareSlot (1);
+    drag (param (source, "space"), 0.8f);
+    const auto saved = saveState (source);
+
+    YNDProcessor p;
+    p.setCurrentProgram (5);
+    drag (param (p, "mix"), 0.3f);
+    learnMapping (p, 2, 9, "distance");
+    p.selectCompareSlot (1);
+    const Fingerprint before (p);
+    int accepted = 0;
+    for (size_t cut = 0; cut < saved.getSize() - 1; ++cut) // the last byte is the text's terminating zero
+    {
+        restore (p, juce::MemoryBlock (saved.getData(), cut));
+        if (! (Fingerprint (p) == before))
+        {
+            ++accepted;
+            ADD_FAILURE() << "accepted when cut to " << cut << " of " << saved.getSize() << " bytes";
+            restore (p, before.state);
+        }
+    }
+    EXPECT_EQ (accepted, 0);
+
+    restore (p, juce::MemoryBlock (saved.getData(), saved.getSize() - 1));
+    EXPECT_EQ (saveState (p), saved) << "the whole text without its terminating zero is the whole document";
+}
+
+TEST (PluginState, OnlyTheFirstMidiMappingsChildIsRead)
+{
+    YNDProcessor p;
+    restore (p, wrapState ("<Yondering><MIDI_MAPPINGS><MAP cc=\"7\" ch=\"1\" param=\"mix\"/></MIDI_MAPPINGS>"
+                           "<MIDI_MAPPINGS><MAP cc=\"1\" ch=\"1\" param=\"space\"/></MIDI_MAPPINGS></Yondering>"));
+    ASSERT_EQ (p.midiLearn.mappings.size(), 1u);
+    EXPECT_EQ (p.midiLearn.mappings[0].parameterId, "mix");
+    EXPECT_EQ (p.midiLearn.table[0][1].load(), nullptr);
+
+    // A new mapping rewrites the one child; the state then holds only it, and a restore brings it back.
+    learnMapping (p, 1, 20, "distance");
+    const auto xml = stateXml (p);
+    int children = 0;
+    for (auto* child : xml->getChildWithTagNameIterator ("MIDI_MAPPINGS"))
+    {
+        ++children;
+        EXPECT_EQ (child->getNumChildElements(), 2);
+    }
+    EXPECT_EQ (children, 1);
+    YNDProcessor again;
+    restore (again, saveState (p));
+    int cc = -1, channel = -1;
+    ASSERT_TRUE (again.midiLearn.findMapping ("distance", cc, channel));
+    EXPECT_EQ (cc, 20);
+    EXPECT_TRUE (again.midiLearn.findMapping ("mix", cc, channel));
+    EXPECT_FALSE (again.midiLearn.findMapping ("space", cc, channel));
 }
 
 TEST (PluginState, RootTagInOtherLetterCaseIsAccepted)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace yndtest;
 
 namespace
@@ -232,6 +235,82 @@ TEST_F (PresetFilesTest, AFailedSaveDamagesNothing)
     EXPECT_EQ (blocker.loadFileAsString(), "a file where a folder should be");
     EXPECT_EQ (existing.loadFileAsString(), validPreset);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3) << "no temporary left behind";
+}
+
+// Writes stop after a few hundred bytes, as on a full disk or over a quota:
+// the process's file-size limit is lowered, with the signal the system sends
+// on reaching it ignored, so writes come up short and then fail instead.
+// Both are restored when the limit ends.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+TEST_F (PresetFilesTest, ASaveThatStopsPartWayFailsAndKeepsTheOldFile)
+{
+    const auto existing = folder.getChildFile ("Keep.yonderingpreset");
+    ASSERT_TRUE (ynd::savePresetFile (p, existing).ok);
+    const auto good = existing.loadFileAsString();
+    ASSERT_GT (good.getNumBytesAsUTF8(), 300u);
+    p.userPresetName = "Before";
+    drag (param (p, "mix"), 0.25f);
+
+    for (const auto& target : { existing, folder.getChildFile ("New.yonderingpreset") })
+    {
+        ynd::PresetFileResult r;
+        {
+            const FileSizeLimit limit (300);
+            r = ynd::savePresetFile (p, target);
+        }
+        EXPECT_FALSE (r.ok) << target.getFileName();
+        EXPECT_EQ (r.message, "The preset could not be written to " + target.getFullPathName()
+                                  + ". Check that the folder is not read-only.");
+        EXPECT_EQ (p.userPresetName, "Before");
+    }
+    EXPECT_EQ (existing.loadFileAsString(), good);
+    EXPECT_TRUE (ynd::readPresetFile (existing).ok);
+    EXPECT_FALSE (folder.getChildFile ("New.yonderingpreset").exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary left behind";
+
+    // Without the limit the same save goes through.
+    ASSERT_TRUE (ynd::savePresetFile (p, existing).ok);
+    EXPECT_EQ (p.userPresetName, "Keep");
+    YNDProcessor other;
+    ASSERT_TRUE (ynd::loadPresetFile (other, existing).ok);
+    EXPECT_FLOAT_EQ (plain (other, "mix"), 0.25f);
+}
+
+TEST_F (PresetFilesTest, ValuesThatAreNotNumbersTakeTheDefaultAndProgramsNeverWrap)
+{
+    drag (param (p, "distance"), 0.9f);
+    drag (param (p, "input"), 0.9f);
+    const auto file = write ("Odd.yonderingpreset",
+                             "<Yondering program=\"4294967301\"><PARAM id=\"distance\" value=\"nan\"/>"
+                             "<PARAM id=\"input\" value=\"NaN\"/><PARAM id=\"mix\" value=\"-inf\"/>"
+                             "<PARAM id=\"output\" value=\"1e39\"/><PARAM id=\"space\" value=\"0.5\"/></Yondering>");
+    ASSERT_TRUE (ynd::loadPresetFile (p, file).ok);
+    EXPECT_FLOAT_EQ (plain (p, "distance"), 0.35f);
+    EXPECT_FLOAT_EQ (plain (p, "input"), 0.0f);
+    EXPECT_FLOAT_EQ (plain (p, "mix"), 0.0f);
+    EXPECT_FLOAT_EQ (plain (p, "output"), 24.0f);
+    EXPECT_FLOAT_EQ (plain (p, "space"), 0.5f);
+    EXPECT_EQ (p.currentProgram, 0) << "4294967301 is out of range, not program 5";
+    for (auto* param : p.getParameters())
+        EXPECT_FALSE (param->getCurrentValueAsText().containsIgnoreCase ("nan")) << param->getName (20);
 }
 
 TEST (PresetNames, DefaultNameAndExtension)

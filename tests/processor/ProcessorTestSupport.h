@@ -17,6 +17,16 @@ inline void drag (juce::AudioProcessorParameter& p, float normalised)
     p.endChangeGesture();
 }
 
+// Maps a controller to a parameter as the editor's MIDI learn does: learn,
+// the controller arrives on the audio path, the timer takes it, assign.
+inline void learnMapping (YNDProcessor& p, int channel, int cc, const char* parameterId)
+{
+    p.midiLearn.startLearn();
+    p.midiLearn.processMidi (juce::MidiBuffer (juce::MidiMessage::controllerEvent (channel, cc, 0)));
+    p.midiLearn.timerCallback();
+    p.midiLearn.assignLearned (parameterId);
+}
+
 // Plain value of a parameter, as the value cell holds it.
 inline float plain (YNDProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 } // namespace yndtest
@@ -26,8 +36,19 @@ inline float plain (YNDProcessor& p, const char* id) { return p.apvts.getRawPara
 
 namespace yndtest
 {
+// Serves the messages posted so far (those posted earlier run first), giving up after 10 s.
+inline void serveWaitingMessages()
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (! *reached && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+}
+
 // Runs f on a thread of its own, as a host thread would, while this thread
-// keeps serving messages as the host's message thread does.
+// keeps serving messages as the host's message thread does, also the ones f
+// left for it.
 template <typename Function>
 void runOnHostThread (Function&& f)
 {
@@ -39,6 +60,7 @@ void runOnHostThread (Function&& f)
     while (! done)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     worker.join();
+    serveWaitingMessages();
 }
 
 // Every parameter's normalised value, in order.

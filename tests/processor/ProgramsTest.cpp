@@ -194,5 +194,14 @@ TEST (Programs, IdentityOfAProgramNumberRestoresIt)
     s.identity = "program:7";
     p.undoHistory.apply (s);
     EXPECT_EQ (p.currentProgram, 7);
+
+    // A number outside the programs, however it is written, gives program 0.
+    for (const char* identity : { "program:4294967301", "program:-4294967291", "program:99999999999999999999" })
+    {
+        p.currentProgram = 7;
+        s.identity = identity;
+        p.undoHistory.apply (s);
+        EXPECT_EQ (p.currentProgram, 0) << identity;
+    }
 }
 } // namespace

@@ -42,7 +42,7 @@ TEST_F (UpdateFlow, NothingHappensUntilTheUserAsks)
 
 TEST_F (UpdateFlow, UpToDateWhenListedAtTheRunningVersionOrNotListed)
 {
-    ReleaseSpec same;
+    ListedRelease same;
     same.version = "1.0.0";
     publish (same, installerBytes);
 
@@ -73,7 +73,7 @@ TEST_F (UpdateFlow, ANewerReleaseIsOfferedWithItsNotes)
     EXPECT_FALSE (overlay()->bar.isVisible());
     EXPECT_EQ (checker->allowedHosts, juce::StringArray{ testHost });
 
-    ReleaseSpec quiet;
+    ListedRelease quiet;
     quiet.notes = {};
     publish (quiet, installerBytes);
     check();
@@ -139,7 +139,8 @@ TEST_F (UpdateFlow, ProgressIsPostedAtMostEvery80Ms)
         int chunkBytes, chunkDelayMs;
     };
 
-    for (auto& c : { Case{ "10 MB at full speed", 10000000, 0, 0 }, Case{ "1 MB over about a second", 1000000, 20000, 20 } })
+    for (auto& c :
+         { Case{ "10 MB at full speed", 10000000, 0, 0 }, Case{ "1 MB over about a second", 1000000, 20000, 20 } })
     {
         const auto bytes = patternBytes (c.size, 5);
         publish ({}, bytes);
@@ -190,14 +191,13 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
     const auto otherKey = TestKey::make();
     const std::vector<ErrorCase> cases{
         { "refused connection",
-          [] (UpdateFlow& t)
-          {
+          [] (UpdateFlow& t) {
               t.checker->service.manifestUrl =
                   "http://127.0.0.1:" + juce::String (LoopbackServer::closedPort()) + manifestPath;
           },
           couldNotCheck, noAnswerBody ("no answer from the update server (are you online?)") },
-        { "404", [] (UpdateFlow& t) { t.checker->service.manifestUrl = t.server.url ("/missing.json"); },
-          couldNotCheck, noAnswerBody ("the update server answered 404") },
+        { "404", [] (UpdateFlow& t) { t.checker->service.manifestUrl = t.server.url ("/missing.json"); }, couldNotCheck,
+          noAnswerBody ("the update server answered 404") },
         { "oversized manifest",
           [] (UpdateFlow& t)
           { t.serveText (manifestPath, juce::String::repeatedString (" ", UpdateChecker::manifestSizeLimit + 1)); },
@@ -205,20 +205,19 @@ TEST_F (UpdateFlow, CheckErrorsGiveTheirTitleAndBody)
         { "bad signature",
           [otherKey] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.url = t.server.url ("/y.exe");
               r.size = 1000;
               r.sha256 = testSha;
               t.serveText (manifestPath, signedManifest (otherKey, manifestPayload ("Yondering", r)));
           },
           couldNotCheck, notVerifiedBody ("the update list's signature does not verify") },
-        { "manifest address not https",
-          [] (UpdateFlow& t) { t.checker->service.allowLocalHttp = false; }, couldNotCheck,
-          noAnswerBody ("the update address is not https") },
+        { "manifest address not https", [] (UpdateFlow& t) { t.checker->service.allowLocalHttp = false; },
+          couldNotCheck, noAnswerBody ("the update address is not https") },
         { "no installer for this platform",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.platform = "mac-arm64";
               t.publish (r, t.installerBytes);
           },
@@ -267,7 +266,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "more bytes than the manifest says",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.size = (juce::int64)t.installerBytes.getSize() - 100;
               t.publish (r, t.installerBytes);
           },
@@ -275,7 +274,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "fewer bytes than the manifest says",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.size = (juce::int64)t.installerBytes.getSize() + 100;
               t.publish (r, t.installerBytes);
           },
@@ -283,7 +282,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "installer missing on the server",
           [] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.url = t.server.url ("/gone.exe");
               t.publish (r, t.installerBytes);
           },
@@ -291,7 +290,7 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
         { "digest mismatch",
           [changedByte] (UpdateFlow& t)
           {
-              ReleaseSpec r;
+              ListedRelease r;
               r.sha256 = juce::SHA256 (t.installerBytes).toHexString();
               t.publish (r, changedByte);
           },
@@ -314,8 +313,8 @@ TEST_F (UpdateFlow, DownloadErrorsGiveTheirTitleAndBody)
     }
 
     // The digest mismatch passed through the verifying state before its error.
-    EXPECT_EQ (statesShown(), (std::vector<int>{ UpdateChecker::downloading, UpdateChecker::verifying,
-                                                 UpdateChecker::error }));
+    EXPECT_EQ (statesShown(),
+               (std::vector<int>{ UpdateChecker::downloading, UpdateChecker::verifying, UpdateChecker::error }));
 }
 
 TEST_F (UpdateFlow, AnInstallerChangedAfterReadyIsNeverOpened)

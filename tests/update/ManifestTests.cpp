@@ -305,7 +305,8 @@ TEST_F (ManifestTest, SizesOutsideTheRangeGiveTheSizeMessage)
     const auto label = juce::String ("Yondering win-x64");
     const auto url = juce::String ("https://downloads.example.com/y.exe");
     const std::vector<ContentCase> cases{
-        { "largest 64-bit integer", withInstaller (installerJson (url, "9223372036854775807")), 4, label + ": no size" },
+        { "largest 64-bit integer", withInstaller (installerJson (url, "9223372036854775807")), 4,
+          label + ": no size" },
         { "largest negative", withInstaller (installerJson (url, "-9223372036854775807")), 4, label + ": no size" },
         { "with leading zeros", withInstaller (installerJson (url, "0009223372036854775807")), 4, label + ": no size" },
         { "19 digits", withInstaller (installerJson (url, "1000000000000000000")), 4, label + ": no size" },

@@ -5,11 +5,9 @@
 #include "LoopbackServer.h"
 #include "TestManifests.h"
 
-#include "update/UpdateOverlay.h"
+#include "OverlayStage.h"
+
 #include "update/WebPageOpener.h"
-#include "ui/FontPair.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <gtest/gtest.h>
@@ -36,45 +34,8 @@ inline void pumpFor (int ms)
     pumpUntil ([] { return false; }, ms);
 }
 
-inline const tessel::FontPair& kitFonts()
-{
-    static const tessel::FontPair pair = tessel::FontPair::fromEmbeddedFonts();
-    return pair;
-}
-
-// What the editor is to the checker: a 960 x 600 component with the editor's
-// look-and-feel, painting a backdrop and counting the keys that reach it.
-struct StandInEditor : public juce::Component
-{
-    StandInEditor()
-    {
-        setLookAndFeel (&lookAndFeel);
-        setWantsKeyboardFocus (true);
-        setBounds (0, 0, 960, 600);
-    }
-
-    ~StandInEditor() override { setLookAndFeel (nullptr); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (tessel::palette()[0]);
-        g.setColour (tessel::palette()[1]);
-        for (int x = 0; x < getWidth(); x += 80)
-            g.fillRect (x, 0, 40, getHeight());
-    }
-
-    bool keyPressed (const juce::KeyPress&) override
-    {
-        ++keysReceived;
-        return true;
-    }
-
-    tessel::LookAndFeel lookAndFeel{ kitFonts() };
-    int keysReceived = 0;
-};
-
 // One release as the test server lists it.
-struct ReleaseSpec
+struct ListedRelease
 {
     juce::String version = "1.2.0";
     juce::String name = "Yondering";
@@ -126,13 +87,12 @@ public:
             launched.add (f.getFullPathName());
             return launcherStarts;
         };
-        checker->onOverlayChanged = [this]
-        {
+        checker->onOverlayChanged = [this] {
             events.push_back ({ checker->state, checker->downloaded, juce::Time::getMillisecondCounter() });
         };
     }
 
-    static juce::String manifestPayload (const juce::String& product, const ReleaseSpec& r)
+    static juce::String manifestPayload (const juce::String& product, const ListedRelease& r)
     {
         auto* installer = new juce::DynamicObject();
         installer->setProperty ("url", r.url);
@@ -156,7 +116,7 @@ public:
     }
 
     // Lists the release under product and serves bytes as its installer.
-    void publish (ReleaseSpec r, const juce::MemoryBlock& bytes, const juce::String& product = "Yondering")
+    void publish (ListedRelease r, const juce::MemoryBlock& bytes, const juce::String& product = "Yondering")
     {
         if (r.url.isEmpty())
             r.url = server.url ("/y.exe");
@@ -256,6 +216,4 @@ public:
     WebPageOpener savedOpener;
     const juce::MemoryBlock installerBytes = patternBytes (200000, 3);
 };
-
-inline const juce::String ellipsis = juce::String::charToString ((juce::juce_wchar)0x2026);
 } // namespace halvern::update::test
