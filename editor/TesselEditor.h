@@ -191,6 +191,14 @@ public:
     static bool openFolderInFileManager (const juce::File& folder);
     // Counts dialogs launched; a result from a dialog that a newer one replaced is dropped.
     int chooserLaunches = 0;
+    // Error alerts still open. They draw with the window's look-and-feel, so they
+    // close when the window goes.
+    struct OpenAlerts
+    {
+        ~OpenAlerts();
+        std::vector<juce::Component::SafePointer<juce::AlertWindow>> windows;
+    };
+    OpenAlerts errorAlerts;
 
     // Replaceable outside world, so that tests need no display, clock or desktop.
     using MenuCallback = std::function<void (int)>;

@@ -126,9 +126,11 @@ void TesselEditor::handlePresetMenuResult (int id)
     else if (id == saveId)
         savePreset();
     else if (id == loadId)
-        launchFileChooser ({ "Load preset", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                             presetPattern, ynd::ensurePresetsFolder() },
+    {
+        const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        launchFileChooser ({ "Load preset", flags, presetPattern, ynd::ensurePresetsFolder() },
                            [this] (const juce::File& file) { loadPreset (file); });
+    }
     else if (id == openFolderId)
         openFolder (ynd::ensurePresetsFolder());
     else if (id == checkUpdatesId)
@@ -200,7 +202,16 @@ void TesselEditor::showError (const juce::String& title, const juce::String& mes
     auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, this);
     alert->setLookAndFeel (lookAndFeel.get());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    auto& open = errorAlerts.windows;
+    open.erase (std::remove (open.begin(), open.end(), nullptr), open.end());
+    open.emplace_back (alert.get());
     presentAlert (std::move (alert));
+}
+
+TesselEditor::OpenAlerts::~OpenAlerts()
+{
+    for (auto& window : windows)
+        delete window.getComponent();
 }
 
 bool TesselEditor::openFolderInFileManager (const juce::File& folder)

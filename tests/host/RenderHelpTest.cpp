@@ -37,7 +37,8 @@ TEST (RenderTool, HelpPrintsTheUsageWithEveryOptionAndSucceeds)
         EXPECT_EQ (run.exitCode, 0);
         EXPECT_TRUE (run.output.startsWith ("Usage: yondering-render")) << run.output;
         for (const auto* option : { "--bundle DIR", "--in FILE", "--out FILE", "--rate HZ", "--block N",
-                                    "--channels 1|2", "--tail SECONDS", "--set NAME=VALUE", "--demo DIR", "-h, --help" })
+                                    "--channels 1|2", "--tail SECONDS", "--set NAME=VALUE", "--demo DIR",
+                                    "-h, --help" })
             EXPECT_TRUE (run.output.contains (option)) << option;
         EXPECT_FALSE (run.output.contains ("missing value"));
     }
