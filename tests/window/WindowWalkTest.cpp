@@ -19,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 namespace
 {
 using yndwindow::eventually;
@@ -75,6 +80,46 @@ juce::Component* overlayButton (halvern::update::UpdateChecker& checker, const j
     return overlay == nullptr ? nullptr : overlay->findChildWithID (id);
 }
 
+// Sound playing through the processor on a thread of its own, as a host's
+// audio thread runs it, so the meters, the strip and the lamps move.
+class Playback
+{
+public:
+    explicit Playback (juce::AudioProcessor& p) : processor (p), thread ([this] { run(); }) {}
+
+    ~Playback()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        while (running)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                // A 220 Hz tone at half scale.
+                const auto sample = (float) (0.5 * std::sin (phase));
+                phase = std::fmod (phase + juce::MathConstants<double>::twoPi * 220.0 / 48000.0,
+                                   juce::MathConstants<double>::twoPi);
+                block.setSample (0, i, sample);
+                block.setSample (1, i, sample);
+            }
+            processor.processBlock (block, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+
+    juce::AudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
 class WindowWalk : public ::testing::Test
 {
 protected:
@@ -95,6 +140,7 @@ protected:
 
         processor = std::make_unique<YNDProcessor>();
         processor->prepareToPlay (48000.0, 512);
+        playback = std::make_unique<Playback> (*processor);
         editor.reset (dynamic_cast<TesselEditor*> (processor->createEditor()));
         ASSERT_NE (editor, nullptr) << "the plug-in's window is not the product's own editor";
         replaceTheOutsideWorld();
@@ -109,6 +155,7 @@ protected:
         person.reset();
         window.reset();
         editor.reset();
+        playback.reset();
         processor.reset();
         halvern::update::openWebPage = savedOpener;
     }
@@ -157,6 +204,7 @@ protected:
     juce::StringArray pagesOpened;
 
     std::unique_ptr<YNDProcessor> processor;
+    std::unique_ptr<Playback> playback;
     std::unique_ptr<TesselEditor> editor;
     std::unique_ptr<yndwindow::DesktopWindow> window;
     std::unique_ptr<yndwindow::Person> person;
