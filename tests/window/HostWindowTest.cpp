@@ -179,7 +179,9 @@ protected:
     {
         auto shot = yndwindow::screenshot ({ 0, 0, 2000, 1240 });
         EXPECT_TRUE (shot.isValid());
-        const auto file = yndwindow::saveContactSheet (shot, name);
+        // The picture keeps a strip of the host's backdrop around the plug-in's window.
+        const auto file = yndwindow::saveContactSheet (
+            shot.getClippedImage ({ 0, 0, editor->getWidth() + 24, editor->getHeight() + 24 }), name);
         EXPECT_TRUE (file.existsAsFile()) << name;
         return shot;
     }
