@@ -177,6 +177,29 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::Array<juce::File> userPresetFiles;
 
+    // Shows the chooser's dialog with the request's flags and later hands its result
+    // (the empty file when cancelled) to done. Tests put their own in place, since no
+    // test can drive the system dialog.
+    using ChooserResult = std::function<void (const juce::File&)>;
+    std::function<void (juce::FileChooser&, const ChooserRequest&, ChooserResult)> presentChooser =
+        [] (juce::FileChooser& chooser, const ChooserRequest& request, ChooserResult done) {
+            chooser.launchAsync (request.flags,
+                                 [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResult()); });
+        };
+    // Opens a folder in the system file manager; replaced in tests.
+    std::function<bool (const juce::File&)> openFolder = openFolderInFileManager;
+    static bool openFolderInFileManager (const juce::File& folder);
+    // Counts dialogs launched; a result from a dialog that a newer one replaced is dropped.
+    int chooserLaunches = 0;
+    // Error alerts still open. They draw with the window's look-and-feel, so they
+    // close when the window goes.
+    struct OpenAlerts
+    {
+        ~OpenAlerts();
+        std::vector<juce::Component::SafePointer<juce::AlertWindow>> windows;
+    };
+    OpenAlerts errorAlerts;
+
     // Replaceable outside world, so that tests need no display, clock or desktop.
     using MenuCallback = std::function<void (int)>;
     // Milliseconds of the repaint timer's clock.

@@ -116,6 +116,9 @@ struct EditorFixture : ::testing::Test
         };
         e.presentAlert = [this] (std::unique_ptr<juce::AlertWindow> w) { alerts.push_back (std::move (w)); };
         e.displayUserArea = [this] { return userArea; };
+        // The preset file dialog and the file manager: never opened from a test.
+        e.presentChooser = [] (juce::FileChooser&, const TesselEditor::ChooserRequest&, TesselEditor::ChooserResult) {};
+        e.openFolder = [] (const juce::File&) { return true; };
     }
 
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor.apvts.getParameter (id); }

@@ -1,11 +1,5 @@
-// Renders audio through the built VST3 plug-in, headless.
-//
-//   yondering-render [--bundle DIR] [--in FILE] [--out FILE] [--rate HZ] [--block N]
-//                    [--channels 1|2] [--tail SECONDS] [--set NAME=VALUE ...]
-//   yondering-render --demo DIR      renders the demo set into DIR
-//
-// VALUE is a plain value (distance 0..1, type 0..2, input -24..24) or
-// "text:..." parsed by the plug-in itself (e.g. --set "Distance=text:20 m").
+// Renders audio through the built VST3 plug-in, headless. Run it with --help
+// for the options.
 
 #include "render/RenderJob.h"
 
@@ -32,18 +26,50 @@ const DemoRender demoRenders[] = {
       { { "Distance", "0.9" }, { "Space", "0.5" }, { "Type", "2" }, { "Level Lock", "0" } } },
 };
 
+const char* const usage =
+    "Usage: yondering-render [options]\n"
+    "       yondering-render --demo DIR [options]\n"
+    "\n"
+    "Renders a WAV file through the built Yondering VST3 plug-in, headless, and\n"
+    "prints the output's peak, loudness and the distance the plug-in shows.\n"
+    "\n"
+    "Options:\n"
+    "  --bundle DIR          the .vst3 bundle to load (default: the one built with this tool)\n"
+    "  --in FILE             input WAV file (default: the test voice)\n"
+    "  --out FILE            output WAV file (default: yondering-out.wav in the current folder)\n"
+    "  --rate HZ             sample rate, 8000 to 384000 (default: 48000)\n"
+    "  --block N             block size in samples, 1 or more (default: 512)\n"
+    "  --channels 1|2        mono or stereo (default: 2)\n"
+    "  --tail SECONDS        silence rendered after the input, 0 or more (default: 2)\n"
+    "  --set NAME=VALUE      sets a parameter by its name, e.g. --set Distance=0.8;\n"
+    "                        VALUE is a plain value (Distance 0..1, Type 0..2, Input -24..24)\n"
+    "                        or text the plug-in parses itself, e.g. --set \"Distance=text:20 m\";\n"
+    "                        may be given more than once. Names: Distance, Space, Type,\n"
+    "                        Level Lock, Follow, Mix, Input, Output, Bypass\n"
+    "  --demo DIR            renders the demo set into DIR instead of one file\n"
+    "  -h, --help            shows this text\n";
+
 int fail (const juce::String& message)
 {
     std::cerr << "yondering-render: " << message << std::endl;
     return 1;
 }
 
+bool isHelp (const juce::String& argument) { return argument == "--help" || argument == "-h"; }
+
+// Reads the options into settings; help is set, and nothing else read, when
+// --help or -h stands where an option may.
 bool parseArguments (const juce::StringArray& args, yndhost::RenderSettings& settings, juce::File& demoDir,
-                     juce::String& error)
+                     bool& help, juce::String& error)
 {
     for (int i = 1; i < args.size(); ++i)
     {
         const auto& a = args[i];
+        if (isHelp (a))
+        {
+            help = true;
+            return true;
+        }
         const bool hasValue = i + 1 < args.size();
         if (! hasValue)
         {
@@ -98,9 +124,15 @@ int main (int argc, char** argv)
     settings.input = juce::File (YND_DEFAULT_VOICE);
     settings.output = juce::File::getCurrentWorkingDirectory().getChildFile ("yondering-out.wav");
     juce::File demoDir;
+    bool help = false;
     juce::String error;
-    if (! parseArguments (args, settings, demoDir, error))
-        return fail (error);
+    if (! parseArguments (args, settings, demoDir, help, error))
+        return fail (error + " (see --help)");
+    if (help)
+    {
+        std::cout << usage;
+        return 0;
+    }
 
     if (demoDir == juce::File())
         return runOne (settings, "custom");
