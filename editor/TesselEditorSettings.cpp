@@ -1,10 +1,7 @@
 #include "editor/TesselEditor.h"
 
 #include "processor/YNDProcessor.h"
-
-#ifndef YND_MAKER_WEBSITE
-#error "YND_MAKER_WEBSITE (the maker's web site) is set by the build"
-#endif
+#include "update/UpdateAddresses.h"
 
 namespace
 {
@@ -14,7 +11,7 @@ constexpr float windowScales[] = { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
 constexpr int aboutId = 1, clearMappingsId = 2;
 } // namespace
 
-juce::String TesselEditor::makerWebsite() { return YND_MAKER_WEBSITE; }
+juce::String TesselEditor::makerWebsite() { return halvern::update::makerWebSite; }
 
 juce::URL TesselEditor::manualUrl() { return juce::URL (makerWebsite() + manualPath); }
 
