@@ -96,24 +96,19 @@ void DistanceEngine::prepare (double newSampleRate, int newMaxBlockSize, int cha
     params = p;
     params.type = clampType (p.type);
 
-    const juce::dsp::ProcessSpec stereo{ sampleRate, (juce::uint32) subBlock, 2 };
-    const juce::dsp::ProcessSpec mono{ sampleRate, (juce::uint32) subBlock, 1 };
-
     inputMeter.prepare (sampleRate);
     outputMeter.prepare (sampleRate);
     outputMeter.jumpOnLoud = false;
 
-    prepareFilters (stereo, mono);
+    prepareFilters();
 
-    preDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.022) + 4);
-    preDelay.prepare (stereo);
-    groundDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.009000000000000001) + 4);
-    groundDelay.prepare (stereo);
+    preDelay.prepare ((int) std::ceil (sampleRate * 0.022) + 4);
+    groundDelay.prepare ((int) std::ceil (sampleRate * 0.009000000000000001) + 4);
 
     rooms.prepare (sampleRate, params.type, params.space);
     prepareFarColour();
 
-    limiter.prepare (mono);
+    limiter.prepare (sampleRate);
     limiter.setThreshold (-1.5f);
     limiter.setRatio (1000.0f);
     limiter.setAttack (0.001f);
@@ -124,22 +119,22 @@ void DistanceEngine::prepare (double newSampleRate, int newMaxBlockSize, int cha
     reset();
 }
 
-void DistanceEngine::prepareFilters (const juce::dsp::ProcessSpec& stereo, const juce::dsp::ProcessSpec& mono)
+void DistanceEngine::prepareFilters()
 {
-    envelope.prepare (mono);
+    envelope.prepare (sampleRate);
     envelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::RMS);
     envelope.setAttackTime (30.0f);
     envelope.setReleaseTime (600.0f);
 
     using SvfType = juce::dsp::StateVariableTPTFilterType;
-    directHighPass.prepare (stereo);
+    directHighPass.prepare (sampleRate);
     directHighPass.setType (SvfType::highpass);
     directHighPass.setResonance (butterworthQ);
-    roomHighPass.prepare (stereo);
+    roomHighPass.prepare (sampleRate);
     roomHighPass.setType (SvfType::highpass);
     roomHighPass.setResonance (butterworthQ);
     roomHighPass.setCutoffFrequency (20.0f);
-    airLowPass.prepare (stereo);
+    airLowPass.prepare (sampleRate);
     airLowPass.setType (SvfType::lowpass);
     airLowPass.setResonance (butterworthQ);
 
@@ -148,13 +143,13 @@ void DistanceEngine::prepareFilters (const juce::dsp::ProcessSpec& stereo, const
     peakCoefficients = Coefficients::makePeakFilter (sampleRate, 2500.0f, 0.8f, 1.0f);
     for (int c = 0; c < 2; ++c)
     {
-        shelfFilters[c].coefficients = shelfCoefficients;
-        peakFilters[c].coefficients = peakCoefficients;
+        shelfFilters[c].setCoefficients (*shelfCoefficients);
+        peakFilters[c].setCoefficients (*peakCoefficients);
         shelfFilters[c].reset();
         peakFilters[c].reset();
     }
 
-    compressor.prepare (stereo);
+    compressor.prepare (sampleRate);
     compressor.setAttack (5.0f);
     compressor.setRelease (200.0f);
     compressor.setRatio (1.0f);
@@ -350,6 +345,8 @@ void DistanceEngine::updateFilters (float curve, float metres, float inputLoudne
     {
         *shelfCoefficients =
             ArrayCoefficients::makeLowShelf (sampleRate, 200.0f, butterworthQ, std::exp (shelfDb * dbToGain));
+        for (auto& filter : shelfFilters)
+            filter.setCoefficients (*shelfCoefficients);
         lastShelfDb = shelfDb;
     }
 
@@ -357,6 +354,8 @@ void DistanceEngine::updateFilters (float curve, float metres, float inputLoudne
     if (std::abs (peakDb - lastPeakDb) > 0.005f)
     {
         *peakCoefficients = ArrayCoefficients::makePeakFilter (sampleRate, 2500.0f, 0.8f, std::exp (peakDb * dbToGain));
+        for (auto& filter : peakFilters)
+            filter.setCoefficients (*peakCoefficients);
         lastPeakDb = peakDb;
     }
 
@@ -465,10 +464,9 @@ void DistanceEngine::renderDirectAndFeed (const float* left, const float* right,
     for (int i = 0; i < n; ++i)
     {
         groundDelay.setDelay (row[i]); // one delay for both channels
-        groundDelay.pushSample (0, directL[i]);
-        groundDelay.pushSample (1, directR[i]);
-        const float l = groundDelay.popSample (0);
-        const float r = groundDelay.popSample (1);
+        groundDelay.push (directL[i], directR[i]);
+        float l = 0.0f, r = 0.0f;
+        groundDelay.pop (l, r);
         directL[i] = l * row2[i] + directL[i];
         directR[i] = r * row2[i] + directR[i];
     }
@@ -484,10 +482,9 @@ void DistanceEngine::renderDirectAndFeed (const float* left, const float* right,
     for (int i = 0; i < n; ++i)
     {
         preDelay.setDelay (row[i]);
-        preDelay.pushSample (0, roomHighPass.processSample (0, gainedL[i]));
-        preDelay.pushSample (1, roomHighPass.processSample (1, gainedR[i]));
-        feedL[i] = preDelay.popSample (0);
-        feedR[i] = preDelay.popSample (1);
+        const float l = roomHighPass.processSample (0, gainedL[i]);
+        preDelay.push (l, roomHighPass.processSample (1, gainedR[i]));
+        preDelay.pop (feedL[i], feedR[i]);
     }
 
     envelopeDb = env > 0.0f ? std::max (20.0f * std::log10 (env), -100.0f) : -100.0f;
