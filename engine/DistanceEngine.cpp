@@ -420,70 +420,61 @@ void DistanceEngine::render (float* left, float* right, int n)
     renderOutput (left, right, n);
 }
 
-// The chain runs stage by stage over the sub-block; every stage keeps its own
-// state and smoothers, so this gives the same samples as a sample-by-sample walk.
+// Pass 1 runs every stage of the direct path and the room feed for one sample
+// before the next sample, as in the description of the chain. Each stage keeps
+// its own state and each smoother is stepped once a sample into its own row
+// first, so the samples are the same as stage by stage; one pass lets the
+// processor overlap the stages' independent recursions.
 void DistanceEngine::renderDirectAndFeed (const float* left, const float* right, int n)
 {
-    float row[subBlock], row2[subBlock];
-
     std::copy (left, left + n, rawL);
     std::copy (right != nullptr ? right : left, (right != nullptr ? right : left) + n, rawR);
 
-    stepGainsInto (inputGainDb, row, n);
+    float inGain[subBlock], width[subBlock], groundDelayRow[subBlock], groundGainRow[subBlock];
+    float boost[subBlock], preDelayRow[subBlock];
+    stepGainsInto (inputGainDb, inGain, n);
+    stepInto (widthAmount, width, n);
+    stepInto (groundDelaySamples, groundDelayRow, n);
+    stepInto (groundGain, groundGainRow, n);
+    stepGainsInto (boostDb, boost, n);
+    stepInto (preDelaySamples, preDelayRow, n);
+
     bool jumpSeen = false;
     float env = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        gainedL[i] = row[i] * rawL[i];
-        gainedR[i] = row[i] * rawR[i];
-        jumpSeen |= inputMeter.push (gainedL[i], gainedR[i]) && inputMeter.jumped;
-        env = envelope.processSample (0, (gainedL[i] + gainedR[i]) * 0.5f);
-    }
+        const float inL = inGain[i] * rawL[i];
+        const float inR = inGain[i] * rawR[i];
+        gainedL[i] = inL;
+        gainedR[i] = inR;
+        jumpSeen |= inputMeter.push (inL, inR) && inputMeter.jumped;
+        env = envelope.processSample (0, (inL + inR) * 0.5f);
 
-    for (int i = 0; i < n; ++i)
-    {
-        float l = directHighPass.processSample (0, gainedL[i]);
-        float r = directHighPass.processSample (1, gainedR[i]);
+        float l = directHighPass.processSample (0, inL);
+        float r = directHighPass.processSample (1, inR);
         l = peakFilters[0].processSample (shelfFilters[0].processSample (l));
         r = peakFilters[1].processSample (shelfFilters[1].processSample (r));
-        directL[i] = compressor.processSample (0, l);
-        directR[i] = compressor.processSample (1, r);
-    }
+        l = compressor.processSample (0, l);
+        r = compressor.processSample (1, r);
 
-    stepInto (widthAmount, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        const float mid = (directL[i] + directR[i]) * 0.5f;
-        const float side = (directL[i] - directR[i]) * 0.5f * row[i];
-        directL[i] = mid + side;
-        directR[i] = mid - side;
-    }
+        const float mid = (l + r) * 0.5f;
+        const float side = (l - r) * 0.5f * width[i];
+        l = mid + side;
+        r = mid - side;
 
-    stepInto (groundDelaySamples, row, n);
-    stepInto (groundGain, row2, n);
-    for (int i = 0; i < n; ++i)
-    {
-        groundDelay.setDelay (row[i]); // one delay for both channels
-        groundDelay.push (directL[i], directR[i]);
-        float l = 0.0f, r = 0.0f;
-        groundDelay.pop (l, r);
-        directL[i] = l * row2[i] + directL[i];
-        directR[i] = r * row2[i] + directR[i];
-    }
+        groundDelay.setDelay (groundDelayRow[i]); // one delay for both channels
+        groundDelay.push (l, r);
+        float groundL = 0.0f, groundR = 0.0f;
+        groundDelay.pop (groundL, groundR);
+        l = groundL * groundGainRow[i] + l;
+        r = groundR * groundGainRow[i] + r;
 
-    stepGainsInto (boostDb, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        directL[i] = row[i] * directL[i];
-        directR[i] = row[i] * directR[i];
-    }
+        directL[i] = boost[i] * l;
+        directR[i] = boost[i] * r;
 
-    stepInto (preDelaySamples, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        preDelay.setDelay (row[i]);
-        const float l = roomHighPass.processSample (0, gainedL[i]);
-        preDelay.push (l, roomHighPass.processSample (1, gainedR[i]));
+        preDelay.setDelay (preDelayRow[i]);
+        const float roomL = roomHighPass.processSample (0, inL);
+        preDelay.push (roomL, roomHighPass.processSample (1, inR));
         preDelay.pop (feedL[i], feedR[i]);
     }
 
