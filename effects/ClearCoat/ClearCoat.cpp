@@ -116,9 +116,10 @@ void ClearCoat::selectProgram (int newProgram) noexcept
 
 void ClearCoat::clearLines() noexcept
 {
-    for (int line = 0; line < lineCount; ++line)
-        for (int i = 0; i < lineCapacity[line]; ++i)
-            lines[lineOffset[line] + i][left] = lines[lineOffset[line] + i][right] = 0.0;
+    for (auto& channel : lines)
+        for (int line = 0; line < lineCount; ++line)
+            for (int i = 0; i < lineCapacity[line]; ++i)
+                channel[lineOffset[line] + i] = 0.0;
 }
 
 template <typename Sample>
@@ -185,7 +186,7 @@ void ClearCoat::writeLines (int step, const StereoPair (&values)[4], const int (
         for (int channel = left; channel <= right; ++channel)
         {
             const int line = mixLines[channel][step][i];
-            lines[lineOffset[line] + at[line]][channel] = values[i][channel];
+            lines[channel][lineOffset[line] + at[line]] = values[i][channel];
         }
 }
 
@@ -194,7 +195,7 @@ void ClearCoat::readLines (int step, StereoPair (&values)[4], const int (&at)[li
     for (int i = 0; i < 4; ++i)
     {
         const int lineL = mixLines[left][step][i], lineR = mixLines[right][step][i];
-        values[i] = StereoPair{ lines[lineOffset[lineL] + at[lineL]][left], lines[lineOffset[lineR] + at[lineR]][right] };
+        values[i] = StereoPair{ lines[left][lineOffset[lineL] + at[lineL]], lines[right][lineOffset[lineR] + at[lineR]] };
     }
 }
 

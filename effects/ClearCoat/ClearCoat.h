@@ -48,7 +48,7 @@ public:
     int writePosition (int, int line) const noexcept { return position[line]; }
     double lineSample (int channel, int line, int index) const noexcept
     {
-        return lines[lineOffset[line] + index][channel];
+        return lines[channel][lineOffset[line] + index];
     }
     double feedback (int channel, int index) const noexcept { return feedbackState[channel][index]; }
     double outputPoint (int channel, int index) const noexcept { return points[channel][index]; }
@@ -78,9 +78,7 @@ private:
     StereoPair slewAndMix (StereoPair reverb, const BlockSettings& block) noexcept;
 
     std::uint32_t dither[2];
-    // Both channels' samples of a line position side by side: the two
-    // channels use the same positions, so one cache line serves both.
-    double lines[lineOffset[lineCount]][2];
+    double lines[2][lineOffset[lineCount]];
     double feedbackState[2][4];
     double points[2][5];
     // Write position of each line. Both channels write every line once a run,
