@@ -420,11 +420,10 @@ void DistanceEngine::render (float* left, float* right, int n)
     renderOutput (left, right, n);
 }
 
-// Pass 1 runs every stage of the direct path and the room feed for one sample
-// before the next sample, as in the description of the chain. Each stage keeps
-// its own state and each smoother is stepped once a sample into its own row
-// first, so the samples are the same as stage by stage; one pass lets the
-// processor overlap the stages' independent recursions.
+// Pass 1 runs every stage of the direct path and the room feed on one sample
+// before moving to the next. Each stage keeps its own state and each smoother
+// is stepped once a sample into its own row first, so the samples are the same
+// as stage by stage; one loop lets the processor overlap the stages' recursions.
 void DistanceEngine::renderDirectAndFeed (const float* left, const float* right, int n)
 {
     std::copy (left, left + n, rawL);
