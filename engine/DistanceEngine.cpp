@@ -96,24 +96,19 @@ void DistanceEngine::prepare (double newSampleRate, int newMaxBlockSize, int cha
     params = p;
     params.type = clampType (p.type);
 
-    const juce::dsp::ProcessSpec stereo{ sampleRate, (juce::uint32) subBlock, 2 };
-    const juce::dsp::ProcessSpec mono{ sampleRate, (juce::uint32) subBlock, 1 };
-
     inputMeter.prepare (sampleRate);
     outputMeter.prepare (sampleRate);
     outputMeter.jumpOnLoud = false;
 
-    prepareFilters (stereo, mono);
+    prepareFilters();
 
-    preDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.022) + 4);
-    preDelay.prepare (stereo);
-    groundDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.009000000000000001) + 4);
-    groundDelay.prepare (stereo);
+    preDelay.prepare ((int) std::ceil (sampleRate * 0.022) + 4);
+    groundDelay.prepare ((int) std::ceil (sampleRate * 0.009000000000000001) + 4);
 
     rooms.prepare (sampleRate, params.type, params.space);
     prepareFarColour();
 
-    limiter.prepare (mono);
+    limiter.prepare (sampleRate);
     limiter.setThreshold (-1.5f);
     limiter.setRatio (1000.0f);
     limiter.setAttack (0.001f);
@@ -124,22 +119,22 @@ void DistanceEngine::prepare (double newSampleRate, int newMaxBlockSize, int cha
     reset();
 }
 
-void DistanceEngine::prepareFilters (const juce::dsp::ProcessSpec& stereo, const juce::dsp::ProcessSpec& mono)
+void DistanceEngine::prepareFilters()
 {
-    envelope.prepare (mono);
+    envelope.prepare (sampleRate);
     envelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::RMS);
     envelope.setAttackTime (30.0f);
     envelope.setReleaseTime (600.0f);
 
     using SvfType = juce::dsp::StateVariableTPTFilterType;
-    directHighPass.prepare (stereo);
+    directHighPass.prepare (sampleRate);
     directHighPass.setType (SvfType::highpass);
     directHighPass.setResonance (butterworthQ);
-    roomHighPass.prepare (stereo);
+    roomHighPass.prepare (sampleRate);
     roomHighPass.setType (SvfType::highpass);
     roomHighPass.setResonance (butterworthQ);
     roomHighPass.setCutoffFrequency (20.0f);
-    airLowPass.prepare (stereo);
+    airLowPass.prepare (sampleRate);
     airLowPass.setType (SvfType::lowpass);
     airLowPass.setResonance (butterworthQ);
 
@@ -148,13 +143,13 @@ void DistanceEngine::prepareFilters (const juce::dsp::ProcessSpec& stereo, const
     peakCoefficients = Coefficients::makePeakFilter (sampleRate, 2500.0f, 0.8f, 1.0f);
     for (int c = 0; c < 2; ++c)
     {
-        shelfFilters[c].coefficients = shelfCoefficients;
-        peakFilters[c].coefficients = peakCoefficients;
+        shelfFilters[c].setCoefficients (*shelfCoefficients);
+        peakFilters[c].setCoefficients (*peakCoefficients);
         shelfFilters[c].reset();
         peakFilters[c].reset();
     }
 
-    compressor.prepare (stereo);
+    compressor.prepare (sampleRate);
     compressor.setAttack (5.0f);
     compressor.setRelease (200.0f);
     compressor.setRatio (1.0f);
@@ -350,6 +345,8 @@ void DistanceEngine::updateFilters (float curve, float metres, float inputLoudne
     {
         *shelfCoefficients =
             ArrayCoefficients::makeLowShelf (sampleRate, 200.0f, butterworthQ, std::exp (shelfDb * dbToGain));
+        for (auto& filter : shelfFilters)
+            filter.setCoefficients (*shelfCoefficients);
         lastShelfDb = shelfDb;
     }
 
@@ -357,6 +354,8 @@ void DistanceEngine::updateFilters (float curve, float metres, float inputLoudne
     if (std::abs (peakDb - lastPeakDb) > 0.005f)
     {
         *peakCoefficients = ArrayCoefficients::makePeakFilter (sampleRate, 2500.0f, 0.8f, std::exp (peakDb * dbToGain));
+        for (auto& filter : peakFilters)
+            filter.setCoefficients (*peakCoefficients);
         lastPeakDb = peakDb;
     }
 
@@ -421,73 +420,61 @@ void DistanceEngine::render (float* left, float* right, int n)
     renderOutput (left, right, n);
 }
 
-// The chain runs stage by stage over the sub-block; every stage keeps its own
-// state and smoothers, so this gives the same samples as a sample-by-sample walk.
+// Pass 1 runs every stage of the direct path and the room feed on one sample
+// before moving to the next. Each stage keeps its own state and each smoother
+// is stepped once a sample into its own row first, so the samples are the same
+// as stage by stage; one loop lets the processor overlap the stages' recursions.
 void DistanceEngine::renderDirectAndFeed (const float* left, const float* right, int n)
 {
-    float row[subBlock], row2[subBlock];
-
     std::copy (left, left + n, rawL);
     std::copy (right != nullptr ? right : left, (right != nullptr ? right : left) + n, rawR);
 
-    stepGainsInto (inputGainDb, row, n);
+    float inGain[subBlock], width[subBlock], groundDelayRow[subBlock], groundGainRow[subBlock];
+    float boost[subBlock], preDelayRow[subBlock];
+    stepGainsInto (inputGainDb, inGain, n);
+    stepInto (widthAmount, width, n);
+    stepInto (groundDelaySamples, groundDelayRow, n);
+    stepInto (groundGain, groundGainRow, n);
+    stepGainsInto (boostDb, boost, n);
+    stepInto (preDelaySamples, preDelayRow, n);
+
     bool jumpSeen = false;
     float env = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        gainedL[i] = row[i] * rawL[i];
-        gainedR[i] = row[i] * rawR[i];
-        jumpSeen |= inputMeter.push (gainedL[i], gainedR[i]) && inputMeter.jumped;
-        env = envelope.processSample (0, (gainedL[i] + gainedR[i]) * 0.5f);
-    }
+        const float inL = inGain[i] * rawL[i];
+        const float inR = inGain[i] * rawR[i];
+        gainedL[i] = inL;
+        gainedR[i] = inR;
+        jumpSeen |= inputMeter.push (inL, inR) && inputMeter.jumped;
+        env = envelope.processSample (0, (inL + inR) * 0.5f);
 
-    for (int i = 0; i < n; ++i)
-    {
-        float l = directHighPass.processSample (0, gainedL[i]);
-        float r = directHighPass.processSample (1, gainedR[i]);
+        float l = directHighPass.processSample (0, inL);
+        float r = directHighPass.processSample (1, inR);
         l = peakFilters[0].processSample (shelfFilters[0].processSample (l));
         r = peakFilters[1].processSample (shelfFilters[1].processSample (r));
-        directL[i] = compressor.processSample (0, l);
-        directR[i] = compressor.processSample (1, r);
-    }
+        l = compressor.processSample (0, l);
+        r = compressor.processSample (1, r);
 
-    stepInto (widthAmount, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        const float mid = (directL[i] + directR[i]) * 0.5f;
-        const float side = (directL[i] - directR[i]) * 0.5f * row[i];
-        directL[i] = mid + side;
-        directR[i] = mid - side;
-    }
+        const float mid = (l + r) * 0.5f;
+        const float side = (l - r) * 0.5f * width[i];
+        l = mid + side;
+        r = mid - side;
 
-    stepInto (groundDelaySamples, row, n);
-    stepInto (groundGain, row2, n);
-    for (int i = 0; i < n; ++i)
-    {
-        groundDelay.setDelay (row[i]); // one delay for both channels
-        groundDelay.pushSample (0, directL[i]);
-        groundDelay.pushSample (1, directR[i]);
-        const float l = groundDelay.popSample (0);
-        const float r = groundDelay.popSample (1);
-        directL[i] = l * row2[i] + directL[i];
-        directR[i] = r * row2[i] + directR[i];
-    }
+        groundDelay.setDelay (groundDelayRow[i]); // one delay for both channels
+        groundDelay.push (l, r);
+        float groundL = 0.0f, groundR = 0.0f;
+        groundDelay.pop (groundL, groundR);
+        l = groundL * groundGainRow[i] + l;
+        r = groundR * groundGainRow[i] + r;
 
-    stepGainsInto (boostDb, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        directL[i] = row[i] * directL[i];
-        directR[i] = row[i] * directR[i];
-    }
+        directL[i] = boost[i] * l;
+        directR[i] = boost[i] * r;
 
-    stepInto (preDelaySamples, row, n);
-    for (int i = 0; i < n; ++i)
-    {
-        preDelay.setDelay (row[i]);
-        preDelay.pushSample (0, roomHighPass.processSample (0, gainedL[i]));
-        preDelay.pushSample (1, roomHighPass.processSample (1, gainedR[i]));
-        feedL[i] = preDelay.popSample (0);
-        feedR[i] = preDelay.popSample (1);
+        preDelay.setDelay (preDelayRow[i]);
+        const float roomL = roomHighPass.processSample (0, inL);
+        preDelay.push (roomL, roomHighPass.processSample (1, inR));
+        preDelay.pop (feedL[i], feedR[i]);
     }
 
     envelopeDb = env > 0.0f ? std::max (20.0f * std::log10 (env), -100.0f) : -100.0f;

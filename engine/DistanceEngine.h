@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/Ballistics.h"
+#include "engine/Biquad.h"
+#include "engine/Compressor.h"
 #include "engine/EngineParameters.h"
 #include "engine/LoudnessMeter.h"
 #include "engine/RoomBank.h"
+#include "engine/StereoDelay.h"
+#include "engine/TptFilter.h"
 #include "effects/Effect.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -39,14 +44,13 @@ private:
     friend class DistanceEngineView;
 
     static constexpr int subBlock = 32;
-    using Delay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
     using Smoother = juce::SmoothedValue<float>;
 
     void setTargets (const EngineParameters& p);
     void updateControl();
     void render (float* left, float* right, int n);
 
-    void prepareFilters (const juce::dsp::ProcessSpec& stereo, const juce::dsp::ProcessSpec& mono);
+    void prepareFilters();
     void prepareFarColour();
     void prepareSmoothers();
     void updateFilters (float curve, float metres, float inputLoudness);
@@ -67,16 +71,17 @@ private:
     EngineParameters params;
 
     LoudnessMeter inputMeter, outputMeter;
-    juce::dsp::BallisticsFilter<float> envelope;
-    juce::dsp::StateVariableTPTFilter<float> directHighPass, airLowPass, roomHighPass;
-    juce::dsp::IIR::Filter<float> shelfFilters[2], peakFilters[2];
+    // The per-sample stages are the engine's own inline copies of the
+    // framework's classes, bit for bit; the framework computes the IIR coefficients.
+    Ballistics envelope;
+    TptFilter directHighPass, airLowPass, roomHighPass;
+    Biquad shelfFilters[2], peakFilters[2];
     juce::dsp::IIR::Coefficients<float>::Ptr shelfCoefficients, peakCoefficients;
-    juce::dsp::Compressor<float> compressor;
-    Delay preDelay{ 4096 };
-    Delay groundDelay{ 1024 };
+    Compressor compressor;
+    StereoDelay preDelay, groundDelay;
     RoomBank rooms;
     std::unique_ptr<halvern::airwindows::Effect> farColour;
-    juce::dsp::Compressor<float> limiter;
+    Compressor limiter;
 
     Smoother distanceSmoothed, spaceSmoothed, outdoorsSmoothed;
     Smoother directGain, roomGain, widthAmount, groundGain, farColourMix;

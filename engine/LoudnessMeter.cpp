@@ -7,7 +7,6 @@ namespace ynd
 {
 namespace
 {
-    constexpr int firstBatch = 64;
     constexpr int maxTotalFrames = 1 << 30;
     constexpr double silenceEnergy = 1.0e-6;
     constexpr double gateRatio = 0.1; // 10 dB
@@ -44,17 +43,8 @@ void LoudnessMeter::clear()
     totalFrames = 0;
 }
 
-bool LoudnessMeter::push (float left, float right)
+bool LoudnessMeter::analyseBatch (int batch)
 {
-    frames[2 * count] = left;
-    frames[2 * count + 1] = right;
-    heardSignal |= (left != 0.0f) | (right != 0.0f);
-    ++count;
-
-    const int batch = weight > 0.0 ? maxBatch : firstBatch;
-    if (count < batch)
-        return false;
-
     count = 0;
     if (state == nullptr)
         return false;

@@ -19,11 +19,24 @@ public:
     // Back to the no-reading state; the libebur128 history is kept.
     void clear();
 
-    // Adds one frame; true when a batch was analysed.
-    bool push (float left, float right);
+    // Adds one frame; true when a batch was analysed. Inline, as it runs for
+    // every frame; the analysis of a full batch is not.
+    bool push (float left, float right)
+    {
+        frames[2 * count] = left;
+        frames[2 * count + 1] = right;
+        heardSignal |= (left != 0.0f) | (right != 0.0f);
+        ++count;
+
+        const int batch = weight > 0.0 ? maxBatch : firstBatch;
+        if (count < batch)
+            return false;
+        return analyseBatch (batch);
+    }
 
     bool hasReading() const { return weight > 0.0; }
 
+    static constexpr int firstBatch = 64;
     static constexpr int maxBatch = 256;
 
     bool jumpOnLoud = true;
@@ -42,6 +55,7 @@ public:
     bool heardSignal = false; // the libebur128 state has been given a non-zero frame
 
 private:
+    bool analyseBatch (int batch);
     double batchEnergy();
     void updateAverage (double e, int batch);
 

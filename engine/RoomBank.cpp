@@ -95,6 +95,16 @@ void RoomBank::process (const float* feedL, const float* feedR, float* outL, flo
     for (int i = 0; i < b; ++i)
         crossfadeRamp[i] = crossfade.getNextValue();
     const bool fading = crossfadeRamp[0] < 1.0f || crossfadeRamp[b - 1] < 1.0f;
+    if (fading)
+    {
+        // Once a sub-block rather than once for every slot that uses them: the same values.
+        for (int i = 0; i < b; ++i)
+        {
+            const float a = crossfadeRamp[i] * halfPi;
+            risingGain[i] = std::sin (a);
+            fallingGain[i] = std::cos (a);
+        }
+    }
 
     for (int t = 0; t < numTypes; ++t)
         for (int v = 0; v < 2; ++v)
@@ -169,13 +179,11 @@ void RoomBank::addOutput (const RoomSlot& slot, int type, float weight, bool fad
         }
         return;
     }
-    const bool rising = type == currentType;
+    const float* x = type == currentType ? risingGain : fallingGain;
     for (int i = 0; i < n; ++i)
     {
-        const float a = crossfadeRamp[i] * halfPi;
-        const float x = rising ? std::sin (a) : std::cos (a);
-        outL[i] += weight * slot.bufferL[i] * x * slot.gain;
-        outR[i] += weight * slot.bufferR[i] * x * slot.gain;
+        outL[i] += weight * slot.bufferL[i] * x[i] * slot.gain;
+        outR[i] += weight * slot.bufferR[i] * x[i] * slot.gain;
     }
 }
 } // namespace ynd

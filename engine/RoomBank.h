@@ -49,6 +49,8 @@ public:
 
     RoomSlot slots[numSlots];
     float crossfadeRamp[maxSamples]{};
+    float risingGain[maxSamples]{};  // sin of the ramp, for the new type's slots
+    float fallingGain[maxSamples]{}; // cos of the ramp, for the old type's slots
     juce::SmoothedValue<float> crossfade;
     double sampleRate = 48000.0;
     int currentType = 0;

@@ -24,9 +24,7 @@ namespace
         return value;
     }
 
-    // The order in which each channel's lines are fed, mixed and read back.
-    constexpr int inputLines[2][4] = { { ClearCoat::A, ClearCoat::B, ClearCoat::C, ClearCoat::D },
-                                       { ClearCoat::D, ClearCoat::H, ClearCoat::L, ClearCoat::P } };
+    // The order in which each channel's lines are fed (step 0), mixed and read back.
     constexpr int mixLines[2][4][4] = {
         { { ClearCoat::A, ClearCoat::B, ClearCoat::C, ClearCoat::D },
           { ClearCoat::E, ClearCoat::F, ClearCoat::G, ClearCoat::H },
@@ -38,7 +36,8 @@ namespace
           { ClearCoat::A, ClearCoat::E, ClearCoat::I, ClearCoat::M } },
     };
 
-    void fourWay (const double (&v)[4], double (&out)[4]) noexcept
+    // Each output is its own input minus the sum of the other three.
+    void fourWay (const StereoPair (&v)[4], StereoPair (&out)[4]) noexcept
     {
         out[0] = v[0] - (v[1] + v[2] + v[3]);
         out[1] = v[1] - (v[0] + v[2] + v[3]);
@@ -62,9 +61,8 @@ ClearCoat::ClearCoat() noexcept : AudioEffectX (parameterCount)
     previousOutput[left] = previousOutput[right] = 0.0;
     for (auto& state : slew)
         state = 0.0;
-    for (auto& channel : position)
-        for (auto& value : channel)
-            value = 1;
+    for (auto& value : position)
+        value = 1;
     cycle = 0;
     for (int line = 0; line < lineCount; ++line)
         delay[line] = programLengths[fallbackProgram][line];
@@ -108,9 +106,8 @@ void ClearCoat::selectProgram (int newProgram) noexcept
     if (newProgram == program)
         return;
     clearLines();
-    for (auto& channel : position)
-        for (auto& value : channel)
-            value = 1;
+    for (auto& value : position)
+        value = 1;
     const int row = newProgram >= 0 && newProgram < fallbackProgram ? newProgram : fallbackProgram;
     for (int line = 0; line < lineCount; ++line)
         delay[line] = programLengths[row][line];
@@ -133,19 +130,17 @@ void ClearCoat::process (const Sample* const* inputs, Sample* const* outputs, st
     {
         double in[2] = { guardDenormal (static_cast<double> (inputs[left][frame]), dither[left]),
                          guardDenormal (static_cast<double> (inputs[right][frame]), dither[right]) };
-        double reverb[2];
         ++cycle;
         if (cycle == block.k)
         {
             runReverb (in[left], in[right], block.k);
             cycle = 0;
         }
-        for (int channel = left; channel <= right; ++channel)
-            reverb[channel] = points[channel][cycle];
+        const auto mixed = slewAndMix (StereoPair{ points[left][cycle], points[right][cycle] }, block);
 
         for (int channel = left; channel <= right; ++channel)
         {
-            auto out = slewAndMix (channel, reverb[channel], block);
+            auto out = mixed[channel];
             if (block.wet < 1.0)
                 out *= block.wet;
             if (block.dry < 1.0)
@@ -159,73 +154,91 @@ void ClearCoat::process (const Sample* const* inputs, Sample* const* outputs, st
     }
 }
 
-double ClearCoat::slewAndMix (int channel, double reverb, const BlockSettings& block) noexcept
+// Both channels at once: slew[2 * stage] and slew[2 * stage + 1] are one stage's left and right state.
+StereoPair ClearCoat::slewAndMix (StereoPair reverb, const BlockSettings& block) noexcept
 {
-    double x = reverb * block.scale;
+    StereoPair x = reverb * splat (block.scale);
     for (int stage = 0; stage < 4; ++stage)
     {
-        auto& state = slew[stage * 2 + channel];
-        const double amount = std::fabs (x * 0.5) + 0.5;
-        const double y = state + amount * std::sin (state - x);
-        state = amount * y;
+        const StereoPair state{ slew[stage * 2 + left], slew[stage * 2 + right] };
+        const StereoPair amount = absolute (x * splat (0.5)) + splat (0.5);
+        const StereoPair y = state + amount * sine (state - x);
+        const StereoPair next = amount * y;
+        slew[stage * 2 + left] = next[left];
+        slew[stage * 2 + right] = next[right];
         x = y;
     }
-    double out = reverb - limit (x, -0.25, 0.25) * 16.0;
+    StereoPair out = reverb - limitPair (x, -0.25, 0.25) * splat (16.0);
     if (block.k > 1)
     {
-        const double unaveraged = out;
-        out = (out + previousOutput[channel]) * 0.5;
-        previousOutput[channel] = unaveraged;
+        const StereoPair previous{ previousOutput[left], previousOutput[right] };
+        const StereoPair unaveraged = out;
+        out = (out + previous) * splat (0.5);
+        previousOutput[left] = unaveraged[left];
+        previousOutput[right] = unaveraged[right];
     }
     return out;
 }
 
-void ClearCoat::writeLine (int channel, int line, double value) noexcept
+void ClearCoat::writeLines (int step, const StereoPair (&values)[4], const int (&at)[lineCount]) noexcept
 {
-    auto& pos = position[channel][line];
-    lines[channel][lineOffset[line] + pos] = value;
-    ++pos;
-    if (pos > delay[line])
-        pos = 0;
-}
-
-double ClearCoat::readLine (int channel, int line) const noexcept
-{
-    return lines[channel][lineOffset[line] + position[channel][line]];
-}
-
-void ClearCoat::mixStep (int channel, const int (&from)[4], const int (&into)[4]) noexcept
-{
-    const double read[4] = { readLine (channel, from[0]), readLine (channel, from[1]), readLine (channel, from[2]),
-                             readLine (channel, from[3]) };
-    double mixed[4];
-    fourWay (read, mixed);
     for (int i = 0; i < 4; ++i)
-        writeLine (channel, into[i], mixed[i]);
+        for (int channel = left; channel <= right; ++channel)
+        {
+            const int line = mixLines[channel][step][i];
+            lines[channel][lineOffset[line] + at[line]] = values[i][channel];
+        }
 }
 
-double ClearCoat::lastStep (int channel, const int (&from)[4], double& previous) noexcept
+void ClearCoat::readLines (int step, StereoPair (&values)[4], const int (&at)[lineCount]) const noexcept
 {
-    const double raw = readLine (channel, from[0]);
-    const double smoothed = (3.0 * raw + previous) / 4.0;
-    previous = raw;
-    const double read[4] = { smoothed, readLine (channel, from[1]), readLine (channel, from[2]),
-                             readLine (channel, from[3]) };
-    fourWay (read, feedbackState[channel]);
-    return limit ((read[0] + read[1] + read[2] + read[3]) * 0.125, -1.0, 1.0);
+    for (int i = 0; i < 4; ++i)
+    {
+        const int lineL = mixLines[left][step][i], lineR = mixLines[right][step][i];
+        values[i] = StereoPair{ lines[left][lineOffset[lineL] + at[lineL]], lines[right][lineOffset[lineR] + at[lineR]] };
+    }
 }
 
+// One run of both channels' feedback network. Every line is written once and
+// then read at its next position, which holds its oldest sample; both channels
+// do the same arithmetic on their own lines, so they run as the two lanes of a pair.
 void ClearCoat::runReverb (double inLeft, double inRight, int k) noexcept
 {
-    const double in[2] = { inLeft, inRight };
-    for (int channel = left; channel <= right; ++channel)
+    int writeAt[lineCount], readAt[lineCount];
+    for (int line = 0; line < lineCount; ++line)
     {
-        for (int i = 0; i < 4; ++i)
-            writeLine (channel, inputLines[channel][i], feedbackState[channel][i] * feedbackGain + in[channel]);
-        for (int step = 0; step < 3; ++step)
-            mixStep (channel, mixLines[channel][step], mixLines[channel][step + 1]);
-        updatePoints (channel, lastStep (channel, mixLines[channel][3], previousRaw[channel]), k);
+        writeAt[line] = position[line];
+        readAt[line] = position[line] + 1 > delay[line] ? 0 : position[line] + 1;
+        position[line] = readAt[line];
     }
+
+    const StereoPair in{ inLeft, inRight };
+    StereoPair values[4], read[4];
+    for (int i = 0; i < 4; ++i)
+        values[i] = StereoPair{ feedbackState[left][i], feedbackState[right][i] } * splat (feedbackGain) + in;
+    for (int step = 0; step < 3; ++step)
+    {
+        writeLines (step, values, writeAt);
+        readLines (step, read, readAt);
+        fourWay (read, values);
+    }
+    writeLines (3, values, writeAt);
+    readLines (3, read, readAt);
+
+    // The last step smooths its first line's raw value with the previous one.
+    const StereoPair raw = read[0];
+    read[0] = (splat (3.0) * raw + StereoPair{ previousRaw[left], previousRaw[right] }) / splat (4.0);
+    previousRaw[left] = raw[left];
+    previousRaw[right] = raw[right];
+    StereoPair feedback[4];
+    fourWay (read, feedback);
+    for (int i = 0; i < 4; ++i)
+        for (int channel = left; channel <= right; ++channel)
+            feedbackState[channel][i] = feedback[i][channel];
+
+    const StereoPair out = limitPair ((read[0] + read[1] + read[2] + read[3]) * splat (0.125), -1.0, 1.0);
+    updatePoints (left, out[left], k);
+    updatePoints (right, out[right], k);
 }
 
 void ClearCoat::updatePoints (int channel, double newValue, int k) noexcept

@@ -2,6 +2,7 @@
 
 #include "effects/AudioEffectX.h"
 #include "effects/ClearCoat/ClearCoatPrograms.h"
+#include "effects/StereoPair.h"
 
 #include <array>
 #include <cstdint>
@@ -44,7 +45,7 @@ public:
     // Read-only views of the running state, for inspection.
     int currentProgram() const noexcept { return program; }
     int delayLength (int line) const noexcept { return delay[line]; }
-    int writePosition (int channel, int line) const noexcept { return position[channel][line]; }
+    int writePosition (int, int line) const noexcept { return position[line]; }
     double lineSample (int channel, int line, int index) const noexcept
     {
         return lines[channel][lineOffset[line] + index];
@@ -70,20 +71,19 @@ private:
     void clearLines() noexcept;
 
     void runReverb (double inLeft, double inRight, int k) noexcept;
-    void writeLine (int channel, int line, double value) noexcept;
-    double readLine (int channel, int line) const noexcept;
-    // Reads four lines and writes into four others: each receives its own
-    // value read minus the sum of the other three.
-    void mixStep (int channel, const int (&from)[4], const int (&into)[4]) noexcept;
-    double lastStep (int channel, const int (&from)[4], double& previousRaw) noexcept;
+    // The four lines of one mixing step, left channel in lane 0, right in lane 1.
+    void writeLines (int step, const StereoPair (&values)[4], const int (&at)[lineCount]) noexcept;
+    void readLines (int step, StereoPair (&values)[4], const int (&at)[lineCount]) const noexcept;
     void updatePoints (int channel, double newValue, int k) noexcept;
-    double slewAndMix (int channel, double reverb, const BlockSettings& block) noexcept;
+    StereoPair slewAndMix (StereoPair reverb, const BlockSettings& block) noexcept;
 
     std::uint32_t dither[2];
     double lines[2][lineOffset[lineCount]];
     double feedbackState[2][4];
     double points[2][5];
-    int position[2][lineCount];
+    // Write position of each line. Both channels write every line once a run,
+    // so their positions are always the same and one set serves both.
+    int position[lineCount];
     int cycle;
     double previousRaw[2]; // left line M, right line A
     double previousOutput[2];

@@ -80,15 +80,11 @@ void Distance3::process (const Sample* const* inputs, Sample* const* outputs, st
     const auto block = blockConstants();
     for (std::int32_t frame = 0; frame < frames; ++frame)
     {
-        const double x[2] = { guardDenormal (static_cast<double> (inputs[left][frame]), dither[left]),
-                              guardDenormal (static_cast<double> (inputs[right][frame]), dither[right]) };
-        double y[2];
-        for (int channel = left; channel <= right; ++channel)
-        {
-            y[channel] = runChannel (channels[channel], x[channel], block);
-            if (block.wet < 1.0)
-                y[channel] = (1.0 - block.wet) * x[channel] + y[channel] * block.wet;
-        }
+        const StereoPair x{ guardDenormal (static_cast<double> (inputs[left][frame]), dither[left]),
+                            guardDenormal (static_cast<double> (inputs[right][frame]), dither[right]) };
+        StereoPair y = runChannels (x, block);
+        if (block.wet < 1.0)
+            y = splat (1.0 - block.wet) * x + y * splat (block.wet);
         for (int channel = left; channel <= right; ++channel)
         {
             dither[channel] = advanceDither (dither[channel]);
@@ -100,44 +96,60 @@ void Distance3::process (const Sample* const* inputs, Sample* const* outputs, st
     }
 }
 
-double Distance3::runChannel (Channel& channel, double x, const BlockConstants& block) noexcept
+// Both channels run the same arithmetic on their own state, so they go
+// through the stages together as the two lanes of a pair.
+StereoPair Distance3::runChannels (StereoPair x, const BlockConstants& block) noexcept
 {
-    double y = x;
+    StereoPair y = x;
     for (int index = 0; index < stageCount; ++index)
     {
         const double q = index < stageCount - 1 ? block.d : block.c;
-        y = runStage (channel.stages[index], channel.delays[index], y * block.c, q, block);
+        y = runStage (index, y * splat (block.c), q, block);
     }
     return y;
 }
 
-double Distance3::runStage (Stage& stage, StageDelay& delay, double u, double q, const BlockConstants& block) noexcept
+StereoPair Distance3::runStage (int index, StereoPair u, double q, const BlockConstants& block) noexcept
 {
-    stage.previousSlope = stage.slope;
-    stage.slope = u - stage.previousInput;
-    stage.previousInput = u;
-    stage.change = std::fabs (stage.slope - stage.previousSlope);
-    const double t = stage.change + block.h;
-    stage.smoothed = (u / q + t * stage.smoothed) / (t + 1.0);
+    Stage& l = channels[left].stages[index];
+    Stage& r = channels[right].stages[index];
+    const StereoPair previousSlope{ l.slope, r.slope };
+    const StereoPair slope = u - StereoPair{ l.previousInput, r.previousInput };
+    const StereoPair change = absolute (slope - previousSlope);
+    const StereoPair t = change + splat (block.h);
+    const StereoPair smoothed = (u / splat (q) + t * StereoPair{ l.smoothed, r.smoothed }) / (t + splat (1.0));
+    for (int channel = left; channel <= right; ++channel)
+    {
+        Stage& stage = channels[channel].stages[index];
+        stage.previousSlope = previousSlope[channel];
+        stage.slope = slope[channel];
+        stage.previousInput = u[channel];
+        stage.change = change[channel];
+        stage.smoothed = smoothed[channel];
+    }
 
-    double s = stage.smoothed * block.level;
-    if (s > stageLimit)
-        s = stageLimit;
-    if (s < -stageLimit)
-        s = -stageLimit;
+    const StereoPair s = limitPair (smoothed * splat (block.level), -stageLimit, stageLimit);
+    StereoPair position{ channels[left].delays[index].position, channels[right].delays[index].position };
+    position = absolute ((s * splat (0.25) - splat (0.5)) * s * splat (0.5)) + position * splat (0.5);
+    const StereoPair offset = position * splat (90.0);
 
-    const int w = delay.write;
-    delay.ring[w] = s;
-    delay.position = std::fabs ((s * 0.25 - 0.5) * s * 0.5) + delay.position * 0.5;
-    const double offset = delay.position * 90.0;
-    const int i = delayIndex (offset);
-    const double g = offset - static_cast<double> (i);
-    const double a = delay.ring[wrapped (w - i)];
-    const double b = delay.ring[wrapped (w - i - 1)];
-    delay.write = w + 1;
-    if (delay.write < 0 || delay.write > ringLength - 1)
-        delay.write = 0;
-    return ((1.0 - g) * a + g * b) / block.level;
+    // The read points differ between the channels: fetch each lane on its own.
+    StereoPair g, a, b;
+    for (int channel = left; channel <= right; ++channel)
+    {
+        StageDelay& delay = channels[channel].delays[index];
+        const int w = delay.write;
+        delay.ring[w] = s[channel];
+        delay.position = position[channel];
+        const int i = delayIndex (offset[channel]);
+        g[channel] = offset[channel] - static_cast<double> (i);
+        a[channel] = delay.ring[wrapped (w - i)];
+        b[channel] = delay.ring[wrapped (w - i - 1)];
+        delay.write = w + 1;
+        if (delay.write < 0 || delay.write > ringLength - 1)
+            delay.write = 0;
+    }
+    return ((splat (1.0) - g) * a + g * b) / splat (block.level);
 }
 
 void Distance3::setParameter (std::int32_t index, float value)

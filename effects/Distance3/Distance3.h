@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/AudioEffectX.h"
+#include "effects/StereoPair.h"
 
 #include <cstdint>
 
@@ -77,8 +78,8 @@ private:
 
     template <typename Sample>
     void process (const Sample* const* inputs, Sample* const* outputs, std::int32_t frames) noexcept;
-    static double runChannel (Channel& channel, double x, const BlockConstants& block) noexcept;
-    static double runStage (Stage& stage, StageDelay& delay, double u, double q, const BlockConstants& block) noexcept;
+    StereoPair runChannels (StereoPair x, const BlockConstants& block) noexcept;
+    StereoPair runStage (int index, StereoPair u, double q, const BlockConstants& block) noexcept;
 
     float distance;
     float topDb;
