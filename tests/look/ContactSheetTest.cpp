@@ -2,6 +2,7 @@
 // scene with title and lamps, lamp states, the title at both ends of its
 // level range, a tooltip, a popup menu, an alert and the notices panel.
 #include "LookTestSupport.h"
+#include "support/ContactSheetGrid.h"
 
 #include "editor/FindImage.h"
 #include "editor/LampLeaf.h"
@@ -174,33 +175,6 @@ juce::Image noticesPanel (tessel::LookAndFeel& lnf, motion::SceneAssets& assets,
     return image;
 }
 
-struct Sheet
-{
-    juce::Image image { juce::Image::RGB, 2000, 2900, true };
-    juce::Graphics g { image };
-    int x = 20, y = 20, rowHeight = 0;
-
-    Sheet() { g.fillAll (juce::Colour (0xff2b2e33)); }
-
-    void add (const juce::Image& tile, const juce::String& caption)
-    {
-        if (x + tile.getWidth() > image.getWidth() - 20)
-            newRow();
-        g.drawImageAt (tile, x, y + 22);
-        g.setColour (juce::Colours::white.withAlpha (0.8f));
-        g.setFont (juce::Font (15.0f));
-        g.drawText (caption, x, y, tile.getWidth() + 40, 20, juce::Justification::centredLeft);
-        x += tile.getWidth() + 20;
-        rowHeight = std::max (rowHeight, tile.getHeight() + 22);
-    }
-
-    void newRow()
-    {
-        x = 20;
-        y += rowHeight + 20;
-        rowHeight = 0;
-    }
-};
 } // namespace
 
 TEST (ContactSheet, WritesTheLookOfEveryPiece)
@@ -208,7 +182,7 @@ TEST (ContactSheet, WritesTheLookOfEveryPiece)
     const auto& fonts = looktest::fonts();
     tessel::LookAndFeel lnf (fonts);
     motion::SceneAssets assets;
-    Sheet sheet;
+    ynd::test::ContactSheetGrid sheet (2000, 2900, 40);
 
     sheet.add (canvas (assets, fonts, 1.0f), "canvas at 1x: scene, title at level 0.7, lamp at position 1.5 level 0.75");
     sheet.add (noticesPanel (lnf, assets, fonts, 1.0f), "notices panel over the canvas (960 x 600)");

@@ -398,15 +398,7 @@ TEST_F (UpdateFlow, CancelDuringAHangingRequestReturnsAtOnce)
 
 TEST_F (UpdateFlow, EscapeCancelsADownloadAndItsFolderGoes)
 {
-    publish ({}, installerBytes);
-    LoopbackServer::Reply stalled;
-    stalled.body = installerBytes;
-    stalled.stallAfter = 140000;
-    server.setReply ("/y.exe", stalled);
-    check();
-
-    checker->primaryAction();
-    ASSERT_TRUE (pumpUntil ([this] { return checker->downloaded >= 65536; }));
+    ASSERT_NO_FATAL_FAILURE (startStalledDownload());
     ASSERT_EQ (downloadFolders().size(), 1);
 
     EXPECT_TRUE (overlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -418,14 +410,7 @@ TEST_F (UpdateFlow, EscapeCancelsADownloadAndItsFolderGoes)
 
 TEST_F (UpdateFlow, CheckingDuringADownloadOnlyBringsTheOverlayBack)
 {
-    publish ({}, installerBytes);
-    LoopbackServer::Reply stalled;
-    stalled.body = installerBytes;
-    stalled.stallAfter = 140000;
-    server.setReply ("/y.exe", stalled);
-    check();
-    checker->primaryAction();
-    ASSERT_TRUE (pumpUntil ([this] { return checker->downloaded >= 65536; }));
+    ASSERT_NO_FATAL_FAILURE (startStalledDownload());
 
     const auto* runningJob = checker->job.get();
     const auto requests = server.requestCount();
@@ -461,14 +446,7 @@ TEST_F (UpdateFlow, LaterThenANewCheckForgetsTheInstaller)
 
 TEST_F (UpdateFlow, ClosingTheEditorDuringADownloadDeletesThePartialFolder)
 {
-    publish ({}, installerBytes);
-    LoopbackServer::Reply stalled;
-    stalled.body = installerBytes;
-    stalled.stallAfter = 140000;
-    server.setReply ("/y.exe", stalled);
-    check();
-    checker->primaryAction();
-    ASSERT_TRUE (pumpUntil ([this] { return checker->downloaded >= 65536; }));
+    ASSERT_NO_FATAL_FAILURE (startStalledDownload());
     ASSERT_EQ (downloadFolders().size(), 1);
     const auto partial = updates.getChildFile (downloadFolders()[0]);
     EXPECT_TRUE (partial.getChildFile ("Yondering-1.2.0-Setup.exe").existsAsFile());

@@ -2,6 +2,7 @@
 // over the editor at 960 x 600 and at the small 720 x 450 window, and a panel cut by a
 // window too low for all of it.
 #include "OverlayStage.h"
+#include "support/ContactSheetGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +11,6 @@ using namespace halvern::update::test;
 
 namespace
 {
-struct Sheet
-{
-    juce::Image image{ juce::Image::RGB, 2000, 5200, true };
-    juce::Graphics g{ image };
-    int x = 20, y = 20, rowHeight = 0;
-
-    Sheet() { g.fillAll (juce::Colour (0xff2b2e33)); }
-
-    void add (const juce::Image& tile, const juce::String& caption)
-    {
-        if (x + tile.getWidth() > image.getWidth() - 20)
-            newRow();
-        g.drawImageAt (tile, x, y + 22);
-        g.setColour (juce::Colours::white.withAlpha (0.8f));
-        g.setFont (juce::Font (15.0f));
-        g.drawText (caption, x, y, tile.getWidth(), 20, juce::Justification::centredLeft);
-        x += tile.getWidth() + 20;
-        rowHeight = std::max (rowHeight, tile.getHeight() + 22);
-    }
-
-    void newRow()
-    {
-        x = 20;
-        y += rowHeight + 20;
-        rowHeight = 0;
-    }
-};
-
 const char* const stateNames[] = { "hidden",           "checking",       "up to date",
                                    "update available", "downloading",    "verifying",
                                    "ready to install", "installer open", "error" };
@@ -45,7 +18,7 @@ const char* const stateNames[] = { "hidden",           "checking",       "up to 
 
 TEST (UpdateOverlaySheet, WritesEveryState)
 {
-    Sheet sheet;
+    ynd::test::ContactSheetGrid sheet (2000, 5200);
 
     for (auto [w, h] : { std::pair{ 960, 600 }, std::pair{ 720, 450 } })
     {

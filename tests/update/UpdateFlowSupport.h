@@ -151,6 +151,20 @@ public:
         ASSERT_TRUE (pumpUntil ([this] { return settled(); }));
     }
 
+    // Offers the update and starts its download from a server that stops sending
+    // after 140000 of its bytes; returns once part of the file has arrived.
+    void startStalledDownload()
+    {
+        publish ({}, installerBytes);
+        LoopbackServer::Reply stalled;
+        stalled.body = installerBytes;
+        stalled.stallAfter = 140000;
+        server.setReply ("/y.exe", stalled);
+        check();
+        checker->primaryAction();
+        ASSERT_TRUE (pumpUntil ([this] { return checker->downloaded >= 65536; }));
+    }
+
     // Presses the overlay's primary button and waits for the outcome.
     void pressPrimary()
     {
