@@ -11,7 +11,7 @@ packages=(
     libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth libxtst-dev espeak-ng sox python3
+    xvfb xauth libxtst-dev xdotool openbox espeak-ng sox python3
 )
 
 missing=()
