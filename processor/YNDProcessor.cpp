@@ -1,6 +1,5 @@
 #include "processor/YNDProcessor.h"
 
-#include "editor/TesselEditor.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
 
@@ -51,7 +50,6 @@ bool YNDProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorParameter* YNDProcessor::getBypassParameter() const { return apvts.getParameter (ynd::ids::bypass); }
 
-juce::AudioProcessorEditor* YNDProcessor::createEditor() { return new TesselEditor (*this); }
 bool YNDProcessor::hasEditor() const { return true; }
 
 bool YNDProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
