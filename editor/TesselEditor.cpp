@@ -456,10 +456,40 @@ bool TesselEditor::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
+float TesselEditor::canvasScale() const
+{
+    const float byWidth = (float) getWidth() / 960.0f;
+    const float byHeight = (float) getHeight() / 600.0f;
+    // A window of the canvas's shape, to within a pixel of rounding, scales by
+    // its width as it always has; any other shape (a host that ignores the
+    // aspect ratio) by the smaller scale, so no part of the canvas is cut off.
+    if (std::abs (600.0f * byWidth - (float) getHeight()) < 1.0f)
+        return byWidth;
+    return std::min (byWidth, byHeight);
+}
+
+juce::Rectangle<int> TesselEditor::canvasArea() const
+{
+    const float s = canvasScale();
+    // Whole-pixel offsets keep the centred canvas as sharp as an unmoved one.
+    const int x = std::max (0, (int) (((float) getWidth() - 960.0f * s) / 2.0f));
+    const int y = std::max (0, (int) (((float) getHeight() - 600.0f * s) / 2.0f));
+    // The pixels it covers entirely; the small allowance absorbs rounding in the scale.
+    return { x, y, (int) (960.0f * s + 0.01f), (int) (600.0f * s + 0.01f) };
+}
+
+void TesselEditor::paint (juce::Graphics& g)
+{
+    // Only the bands beside a centred canvas, and under its part-covered edge, are seen.
+    g.excludeClipRegion (canvasArea());
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
 void TesselEditor::resized()
 {
-    const float s = (float) getWidth() / 960.0f;
-    content.setTransform (juce::AffineTransform::scale (s));
+    const float s = canvasScale();
+    const auto area = canvasArea();
+    content.setTransform (juce::AffineTransform::scale (s).translated ((float) area.getX(), (float) area.getY()));
     notices.setBounds (getLocalBounds());
     if (lookAndFeel != nullptr)
         lookAndFeel->menuScale = juce::jlimit (0.75f, 1.5f, s);

@@ -67,7 +67,12 @@ public:
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // The canvas's scale in the window, and the whole pixels of the window it covers.
+    float canvasScale() const;
+    juce::Rectangle<int> canvasArea() const;
 
     // Parameter listener: may run on any thread.
     void parameterValueChanged (int parameterIndex, float newValue) override;

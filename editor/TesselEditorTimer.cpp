@@ -25,7 +25,7 @@ void TesselEditor::updateTimerRate()
         return;
     }
 
-    const int interval = timerIntervalFor (idle, displayScale() * ((double) getWidth() / 960.0));
+    const int interval = timerIntervalFor (idle, displayScale() * (double) canvasScale());
     if (! isTimerRunning() || getTimerInterval() != interval)
         startTimer (interval);
 }

@@ -46,7 +46,7 @@ float TesselEditor::readWindowScale()
 void TesselEditor::saveWindowScale()
 {
     juce::PropertiesFile file (settingsFile(), settingsOptions ("Yondering"));
-    const float x = juce::jlimit (0.75f, 2.0f, (float) getWidth() / 960.0f);
+    const float x = juce::jlimit (0.75f, 2.0f, canvasScale());
     file.setValue ("windowScale", juce::String (x, 4));
     file.saveIfNeeded();
 }

@@ -1,5 +1,5 @@
 // Writes pictures of the whole window for a person to look at: the window at
-// three sizes, and a sheet of its states. Written under build/contact-sheets/.
+// three sizes and two other shapes, and a sheet of its states. Written under build/contact-sheets/.
 #include "EditorTestSupport.h"
 #include "MenuPicture.h"
 
@@ -58,6 +58,18 @@ TEST_F (ContactSheet, WindowAtThreeSizes)
         auto image = window();
         EXPECT_EQ (image.getWidth(), w);
         writePng (image, "editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+    }
+}
+
+// Sizes a host gives when it ignores the window's shape: the canvas is centred.
+TEST_F (ContactSheet, WindowOfOtherShapes)
+{
+    open();
+    playAndTick (0.3f, 6);
+    for (const auto [w, h] : { std::pair { 1200, 740 }, { 1300, 966 } })
+    {
+        editor->setSize (w, h);
+        writePng (window(), "editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
     }
 }
 
