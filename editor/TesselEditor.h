@@ -177,8 +177,12 @@ public:
     void stepPreset (int delta);
     void launchFileChooser (const ChooserRequest& request, ChooserContinuation continuation);
     void savePreset();
+    void saveChosenPreset (const juce::File& chosen);
+    void writePreset (const juce::File& chosen);
     bool loadPreset (const juce::File& file);
     void showError (const juce::String& title, const juce::String& message);
+    // Asks whether an existing file may be replaced; replace runs only on Overwrite.
+    void askToReplace (const juce::File& file, std::function<void()> replace);
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::Array<juce::File> userPresetFiles;
 
@@ -196,14 +200,15 @@ public:
     static bool openFolderInFileManager (const juce::File& folder);
     // Counts dialogs launched; a result from a dialog that a newer one replaced is dropped.
     int chooserLaunches = 0;
-    // Error alerts still open. They draw with the window's look-and-feel, so they
-    // close when the window goes.
+    // Alerts still open (errors and the replace question). They draw with the
+    // window's look-and-feel, so they close when the window goes.
     struct OpenAlerts
     {
         ~OpenAlerts();
         std::vector<juce::Component::SafePointer<juce::AlertWindow>> windows;
     };
     OpenAlerts errorAlerts;
+    void rememberAlert (juce::AlertWindow& alert);
 
     // Replaceable outside world, so that tests need no display, clock or desktop.
     using MenuCallback = std::function<void (int)>;

@@ -180,12 +180,58 @@ void TesselEditor::savePreset()
                                                                    + presetExtension);
     const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                       | juce::FileBrowserComponent::warnAboutOverwriting;
-    launchFileChooser ({ "Save preset", flags, presetPattern, proposed }, [this] (const juce::File& file) {
-        const auto result = ynd::savePresetFile (processor, file);
-        if (! result.ok)
-            showError ("The preset was not saved", result.message);
-        refreshControls();
-    });
+    launchFileChooser ({ "Save preset", flags, presetPattern, proposed },
+                       [this] (const juce::File& file) { saveChosenPreset (file); });
+}
+
+void TesselEditor::saveChosenPreset (const juce::File& chosen)
+{
+    // The dialog asks before it returns a file that exists; the preset extension
+    // forced on afterwards can name another file that exists, so that one is
+    // asked about here.
+    const auto target = ynd::normalisePresetFile (chosen);
+    if (target != chosen && target.existsAsFile())
+    {
+        juce::Component::SafePointer<TesselEditor> self (this);
+        askToReplace (target, [self, chosen] {
+            if (auto* editor = self.getComponent())
+                editor->writePreset (chosen);
+        });
+        return;
+    }
+    writePreset (chosen);
+}
+
+void TesselEditor::writePreset (const juce::File& chosen)
+{
+    const auto result = ynd::savePresetFile (processor, chosen);
+    if (! result.ok)
+        showError ("The preset was not saved", result.message);
+    refreshControls();
+}
+
+void TesselEditor::askToReplace (const juce::File& file, std::function<void()> replace)
+{
+    // The words and buttons of the file dialog's own warning.
+    auto alert = std::make_unique<juce::AlertWindow> (
+        "File already exists",
+        "There's already a file called: " + file.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
+        juce::MessageBoxIconType::NoIcon, this);
+    alert->setLookAndFeel (lookAndFeel.get());
+    alert->addButton ("Overwrite", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    const juce::Component::SafePointer<juce::AlertWindow> shown (alert.get());
+    rememberAlert (*alert);
+    presentAlert (std::move (alert));
+
+    // Only the Overwrite button writes; an alert closed any other way, or never
+    // shown, writes nothing.
+    if (auto* window = shown.getComponent())
+        juce::ModalComponentManager::getInstance()->attachCallback (
+            window, juce::ModalCallbackFunction::create ([replace] (int result) {
+                if (result == 1)
+                    replace();
+            }));
 }
 
 bool TesselEditor::loadPreset (const juce::File& file)
@@ -202,10 +248,15 @@ void TesselEditor::showError (const juce::String& title, const juce::String& mes
     auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, this);
     alert->setLookAndFeel (lookAndFeel.get());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    rememberAlert (*alert);
+    presentAlert (std::move (alert));
+}
+
+void TesselEditor::rememberAlert (juce::AlertWindow& alert)
+{
     auto& open = errorAlerts.windows;
     open.erase (std::remove (open.begin(), open.end(), nullptr), open.end());
-    open.emplace_back (alert.get());
-    presentAlert (std::move (alert));
+    open.emplace_back (&alert);
 }
 
 TesselEditor::OpenAlerts::~OpenAlerts()

@@ -166,3 +166,132 @@ TEST_F (PresetAlerts, ClosingTheWindowClosesItsAlert)
     editor.reset();
     EXPECT_EQ (alerts[0].getComponent(), nullptr);
 }
+
+namespace
+{
+// A presets folder holding Rooms.yonderingpreset, and files named Rooms and
+// Rooms.txt that are not presets. The save dialog has already asked about any
+// of them that a user types and that exists; the forced extension then makes
+// every one of those names a save to Rooms.yonderingpreset.
+struct ReplaceQuestion : PresetAlerts
+{
+    void SetUp() override
+    {
+        PresetAlerts::SetUp();
+        ASSERT_TRUE (ynd::savePresetFile (processor, presetsFolder().getChildFile ("Rooms.yonderingpreset")).ok);
+        rooms = presetsFolder().getChildFile ("Rooms.yonderingpreset");
+        roomsBytes = bytesOf (rooms);
+        presetsFolder().getChildFile ("Rooms").replaceWithText ("notes");
+        presetsFolder().getChildFile ("Rooms.txt").replaceWithText ("more notes");
+        processor.setCurrentProgram (9);
+        processor.userPresetName = "Mine";
+        editor->refreshControls();
+    }
+
+    static juce::MemoryBlock bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    }
+
+    // Types a name into the save dialog.
+    void saveAs (const juce::String& typed)
+    {
+        click (editor->saveKey);
+        dialogs.back().done (presetsFolder().getChildFile (typed));
+    }
+
+    // The question now open, checked for its words, buttons and look.
+    juce::AlertWindow* question()
+    {
+        if (alerts.size() != shownAlerts + 1)
+            return nullptr;
+        shownAlerts = alerts.size();
+        auto* alert = alerts.back().getComponent();
+        if (alert == nullptr)
+            return nullptr;
+        EXPECT_EQ (alert->getName(), "File already exists");
+        EXPECT_EQ (alert->getDescription(), "File already exists. There's already a file called: "
+                                                + rooms.getFullPathName()
+                                                + "\n\nAre you sure you want to overwrite it?");
+        EXPECT_EQ (buttonTexts (*alert), (juce::StringArray { "Overwrite", "Cancel" }));
+        EXPECT_TRUE (alert->isCurrentlyModal());
+        EXPECT_EQ (&alert->getLookAndFeel(), editor->lookAndFeel.get());
+        return alert;
+    }
+
+    static bool press (juce::AlertWindow& window, const juce::String& buttonText)
+    {
+        juce::Component::SafePointer<juce::AlertWindow> alert (&window);
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr
+                                                                     && button->getButtonText() == buttonText)
+                button->triggerClick();
+        return serveUntil ([&] { return alert == nullptr; });
+    }
+
+    juce::File rooms;
+    juce::MemoryBlock roomsBytes;
+};
+} // namespace
+
+TEST_F (ReplaceQuestion, ANameThatBecomesAnExistingPresetAsksFirst)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* answer; // the button pressed, or a key
+        int key;
+        bool replaced;
+    };
+    const Case cases[] = {
+        { "Rooms", "Cancel", 0, false },        { "Rooms", "Overwrite", 0, true },
+        { "Rooms.txt", "Cancel", 0, false },    { "Rooms.txt", "Overwrite", 0, true },
+        { "Rooms", nullptr, juce::KeyPress::escapeKey, false },
+        { "Rooms", nullptr, juce::KeyPress::returnKey, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.typed) + " " + (c.answer != nullptr ? c.answer : "key"));
+        ASSERT_TRUE (rooms.replaceWithData (roomsBytes.getData(), roomsBytes.getSize()));
+        processor.userPresetName = "Mine";
+        drag (*processor.apvts.getParameter ("mix"), 0.3f + 0.1f * (float) (&c - cases));
+
+        saveAs (c.typed);
+        auto* alert = question();
+        ASSERT_NE (alert, nullptr) << "no question";
+        EXPECT_EQ (bytesOf (rooms), roomsBytes) << "nothing written before the answer";
+        EXPECT_EQ (processor.userPresetName, "Mine");
+        ASSERT_TRUE (c.answer != nullptr ? press (*alert, c.answer) : closeWithKey (*alert, c.key));
+
+        EXPECT_EQ (bytesOf (rooms) != roomsBytes, c.replaced);
+        EXPECT_EQ (processor.userPresetName, c.replaced ? "Rooms" : "Mine");
+        EXPECT_EQ (editor->presetField.name, c.replaced ? "Rooms" : "Mine");
+        if (c.replaced)
+        {
+            // The file now holds these settings, as a save of them under that name writes them.
+            const auto expected = presetsFolder().getChildFile ("elsewhere").getChildFile ("Rooms.yonderingpreset");
+            ASSERT_TRUE (ynd::savePresetFile (processor, expected).ok);
+            EXPECT_EQ (bytesOf (rooms), bytesOf (expected));
+        }
+    }
+    EXPECT_EQ (presetsFolder().getChildFile ("Rooms").loadFileAsString(), "notes");
+    EXPECT_EQ (presetsFolder().getChildFile ("Rooms.txt").loadFileAsString(), "more notes");
+}
+
+TEST_F (ReplaceQuestion, TheFullNameOrANewNameIsNotAskedAboutAgain)
+{
+    // The dialog itself asked about Rooms.yonderingpreset; a new name needs no question.
+    for (const juce::String typed : { "Rooms.yonderingpreset", "Far Corner" })
+    {
+        SCOPED_TRACE (typed);
+        drag (*processor.apvts.getParameter ("mix"), typed.length() > 12 ? 0.2f : 0.7f);
+        const auto target = ynd::normalisePresetFile (presetsFolder().getChildFile (typed));
+        const auto before = bytesOf (target);
+        saveAs (typed);
+        EXPECT_EQ (alerts.size(), shownAlerts) << "no question";
+        EXPECT_NE (bytesOf (target), before);
+        EXPECT_EQ (processor.userPresetName, target.getFileNameWithoutExtension());
+    }
+}
