@@ -403,6 +403,7 @@ void TesselEditor::handleEngageClick()
 
 void TesselEditor::handleToolbarKey (const juce::String& keyName)
 {
+    const int program = processor.getCurrentProgram();
     if (keyName == "Menu")
         showPresetMenu (true, menuKey);
     else if (keyName == "Save")
@@ -425,7 +426,17 @@ void TesselEditor::handleToolbarKey (const juce::String& keyName)
         showSettingsMenu();
     else if (keyName == "Help")
         halvern::update::openWebPage (manualUrl());
+    reportProgramChange (program);
     refreshControls();
+}
+
+void TesselEditor::reportProgramChange (int programBefore)
+{
+    // The host shows the current program through a parameter of its own, which
+    // only follows when told. Programs the host sets itself are not reported
+    // back: they never pass through here.
+    if (processor.getCurrentProgram() != programBefore)
+        processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
 }
 
 bool TesselEditor::keyPressed (const juce::KeyPress& key)
@@ -445,6 +456,7 @@ bool TesselEditor::keyPressed (const juce::KeyPress& key)
     const auto code = key.getKeyCode();
     const bool z = code == 'Z' || code == 'z';
     const bool y = code == 'Y' || code == 'y';
+    const int program = processor.getCurrentProgram();
     if (z && ! mods.isShiftDown())
         processor.undoHistory.undo();
     else if (z || y)
@@ -452,6 +464,7 @@ bool TesselEditor::keyPressed (const juce::KeyPress& key)
     else
         return false;
 
+    reportProgramChange (program);
     refreshControls();
     return true;
 }

@@ -87,6 +87,8 @@ public:
     void handleFollowClick();
     void handleEngageClick();
     void handleToolbarKey (const juce::String& keyName);
+    // Tells the host when a window action has changed the current program.
+    void reportProgramChange (int programBefore);
     bool isEngaged() const;
 
     // Title layout for any texts; Content::layout uses the product's own.

@@ -114,6 +114,7 @@ void TesselEditor::handlePresetMenuResult (int id)
     if (id < 1)
         return;
 
+    const int program = processor.getCurrentProgram();
     if (id < firstUserId)
         processor.setCurrentProgram (id - 1);
     else if (id <= lastUserId)
@@ -129,13 +130,18 @@ void TesselEditor::handlePresetMenuResult (int id)
     {
         const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
         launchFileChooser ({ "Load preset", flags, presetPattern, ynd::ensurePresetsFolder() },
-                           [this] (const juce::File& file) { loadPreset (file); });
+                           [this] (const juce::File& file) {
+                               const int before = processor.getCurrentProgram();
+                               loadPreset (file);
+                               reportProgramChange (before);
+                           });
     }
     else if (id == openFolderId)
         openFolder (ynd::ensurePresetsFolder());
     else if (id == checkUpdatesId)
         updateChecker.checkForUpdates();
 
+    reportProgramChange (program);
     refreshControls();
 }
 

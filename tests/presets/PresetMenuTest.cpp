@@ -313,3 +313,62 @@ TEST_F (PresetMenu, MoreFilesThanItemIdsListOnlyThoseWithIds)
     for (const int command : { 20001, 20002, 20003, 20004, 20005 })
         EXPECT_EQ (std::count (ids.begin(), ids.end(), command), 1) << command;
 }
+
+namespace
+{
+// What the host is told: program changes reported through the processor.
+struct HostDisplay : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            programsTold.push_back (p->getCurrentProgram());
+    }
+    std::vector<int> programsTold;
+};
+} // namespace
+
+TEST_F (PresetMenu, TheHostIsToldOfEveryProgramTheWindowChooses)
+{
+    processor.setCurrentProgram (9);
+    ASSERT_TRUE (ynd::savePresetFile (processor, presetsFolder().getChildFile ("Nine.yonderingpreset")).ok);
+    processor.setCurrentProgram (0);
+    editor->refreshControls();
+
+    HostDisplay host;
+    processor.addListener (&host);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        std::vector<int> told; // programs the host hears of after this step
+    };
+    const std::vector<Step> steps = {
+        { "a factory item", [&] { choose (5); }, { 4 } },
+        { "the same item again", [&] { choose (5); }, {} },
+        { "the next key", [&] { click (editor->nextKey); }, { ynd::getFactoryPresetOrder()[8] } },
+        { "the previous key", [&] { click (editor->previousKey); }, { 4 } },
+        { "undo", [&] { click (editor->undoKey); }, { ynd::getFactoryPresetOrder()[8] } },
+        { "Ctrl+Z", [&] { editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); }, { 4 } },
+        { "reset to default", [&] { choose (20001); }, { 0 } },
+        { "a user preset saved on program 9", [&] { openMenuFrom (editor->menuKey).done (10000); }, { 9 } },
+        { "reset, then the same file through the load dialog",
+          [&] {
+              choose (20001);
+              choose (20003);
+              dialogs.back().done (presetsFolder().getChildFile ("Nine.yonderingpreset"));
+          },
+          { 0, 9 } },
+        { "a program the host sets", [&] { processor.setCurrentProgram (11); editor->timerCallback(); }, {} },
+        { "A and B on one program", [&] { click (editor->bKey); click (editor->aKey); }, {} },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        host.programsTold.clear();
+        step.action();
+        EXPECT_EQ (host.programsTold, step.told);
+    }
+    processor.removeListener (&host);
+}

@@ -1,6 +1,7 @@
 // The plug-in's window as a host shows it: the built VST3 loaded through
 // JUCE's VST3 hosting, its editor opened in a desktop window on a real X
-// display, resized by the host, and photographed.
+// display, resized by the host, photographed, and its preset keys clicked
+// with a real pointer while the host watches its program parameter.
 #include "WindowTestSupport.h"
 
 #include "host/PluginHost.h"
@@ -262,5 +263,74 @@ TEST_F (HostWindowTest, ReopensAtTheLastSize)
 
     open();
     expectSizes (1200, 750, "opened again");
+}
+} // namespace
+
+namespace
+{
+// Gestures the plug-in starts on the host's program parameter: how a plug-in
+// tells its host that the current program changed.
+struct ProgramEdits : juce::AudioProcessorListener
+{
+    explicit ProgramEdits (juce::AudioProcessorParameter* p) : program (p) {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        if (program != nullptr && index == program->getParameterIndex())
+            ++count;
+    }
+    juce::AudioProcessorParameter* program;
+    int count = 0;
+};
+
+TEST_F (HostWindowTest, TheHostsProgramFollowsPresetsChosenInTheWindow)
+{
+    open();
+    auto* program = yndhost::findParameter (*plugin, "Program");
+    ASSERT_NE (program, nullptr) << "the host has no program parameter";
+    ProgramEdits edits (program);
+    plugin->addListener (&edits);
+    ASSERT_EQ (plugin->getCurrentProgram(), 0);
+
+    // The display order of the factory presets, which the arrow keys step through.
+    const int order[] = { 0, 1, 5, 6, 2, 9, 3, 4, 10, 11, 12, 7, 8, 13 };
+    const juce::Point<int> nextKey { 570, 20 }, previousKey { 538, 20 };
+    struct Step
+    {
+        const char* what;
+        juce::Point<int> key;
+        int program;
+    };
+    const Step steps[] = {
+        { "next from the first", nextKey, order[1] },
+        { "next again", nextKey, order[2] },
+        { "previous", previousKey, order[1] },
+        { "previous again", previousKey, order[0] },
+        { "previous wraps to the last", previousKey, order[13] },
+    };
+    yndwindow::Pointer pointer;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const int before = edits.count;
+        pointer.click (step.key);
+        EXPECT_TRUE (yndwindow::pumpUntil ([&] { return plugin->getCurrentProgram() == step.program; }, 3000))
+            << "the host shows program " << plugin->getCurrentProgram();
+        EXPECT_NEAR (program->getValue(), (float) step.program / 13.0f, 1e-4f);
+        EXPECT_EQ (edits.count, before + 1);
+    }
+
+    // A program the host sets is not sent back to it.
+    const int before = edits.count;
+    plugin->setCurrentProgram (4);
+    pump (400);
+    EXPECT_EQ (plugin->getCurrentProgram(), 4);
+    EXPECT_EQ (edits.count, before);
+
+    // And the window steps on from there.
+    pointer.click (nextKey);
+    EXPECT_TRUE (yndwindow::pumpUntil ([&] { return plugin->getCurrentProgram() == order[8]; }, 3000));
+    plugin->removeListener (&edits);
 }
 } // namespace
