@@ -263,7 +263,11 @@ void LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rec
 
 void LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
-    g.fillAll (pal (9));
+    // The menu draws its scroll arrows over the items with only the origin moved
+    // to the arrow's band and no clip: filling the whole context would paint out
+    // every item of a menu long enough to scroll.
+    g.setColour (pal (9));
+    g.fillRect (0, 0, width, height);
     const float cx = (float) width / 2.0f, cy = (float) height / 2.0f;
     const float d = isScrollUpArrow ? -2.5f : 2.5f;
     juce::Path arrow;

@@ -378,6 +378,33 @@ TEST_F (LookAndFeelTest, PopupChromeAndTooltipFrame)
     EXPECT_GT (looktest::ink (tip, { 12, 8, 176, 34 }), 20.0);
 }
 
+// A menu long enough to scroll draws its arrows over the items, moving only the
+// origin to the arrow's band: the arrow must paint that band and nothing else.
+TEST_F (LookAndFeelTest, ScrollArrowsPaintOnlyTheirBand)
+{
+    struct Case
+    {
+        bool up;
+        int bandTop;
+    };
+    for (const auto& c : { Case { true, 0 }, Case { false, 76 } })
+    {
+        const auto menu = render (200, 100, [&] (juce::Graphics& g)
+                                  {
+                                      g.setOrigin (0, c.bandTop);
+                                      lnf.drawPopupMenuUpDownArrow (g, 200, 24, c.up);
+                                  },
+                                  juce::Colours::white);
+        SCOPED_TRACE (c.up ? "up arrow" : "down arrow");
+        EXPECT_TRUE (near (menu.getPixelAt (100, c.bandTop + 12), pal (5), 30))
+            << describe (menu.getPixelAt (100, c.bandTop + 12));
+        EXPECT_TRUE (near (menu.getPixelAt (4, c.bandTop + 4), pal (9)));
+        for (const int y : { 0, 30, 50, 70, 99 })
+            if (y < c.bandTop || y >= c.bandTop + 24)
+                EXPECT_TRUE (near (menu.getPixelAt (100, y), juce::Colours::white)) << "row " << y;
+    }
+}
+
 TEST_F (LookAndFeelTest, TextEditorFieldAndUnfocusedOutline)
 {
     juce::TextEditor editor;
