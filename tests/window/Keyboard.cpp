@@ -1,0 +1,16 @@
+#include "Keyboard.h"
+
+#include "WindowTestSupport.h"
+
+namespace yndwindow
+{
+bool typeKeys (const juce::String& keys)
+{
+    juce::ChildProcess xdotool;
+    if (! xdotool.start (juce::StringArray { "xdotool", "key", "--delay", "40", keys }))
+        return false;
+    const bool finished = xdotool.waitForProcessToFinish (10000);
+    pump (60);
+    return finished && xdotool.getExitCode() == 0;
+}
+} // namespace yndwindow
