@@ -104,6 +104,7 @@ void TesselEditor::showPresetMenu (bool withCommands, juce::Component& target)
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
+            editor->takeKeyboardBack();
             editor->handlePresetMenuResult (id);
         }
     });
@@ -168,9 +169,11 @@ void TesselEditor::launchFileChooser (const ChooserRequest& request, ChooserCont
     juce::Component::SafePointer<TesselEditor> self (this);
     presentChooser (*fileChooser, request, [self, launch, continuation] (const juce::File& chosen) {
         auto* editor = self.getComponent();
-        if (editor == nullptr || editor->chooserLaunches != launch || chosen == juce::File())
+        if (editor == nullptr || editor->chooserLaunches != launch)
             return;
-        continuation (chosen);
+        editor->takeKeyboardBackFromDialog();
+        if (chosen != juce::File())
+            continuation (chosen);
     });
 }
 
@@ -206,6 +209,7 @@ void TesselEditor::showError (const juce::String& title, const juce::String& mes
     open.erase (std::remove (open.begin(), open.end(), nullptr), open.end());
     open.emplace_back (alert.get());
     presentAlert (std::move (alert));
+    takeKeyboardBackAfter (open.back());
 }
 
 TesselEditor::OpenAlerts::~OpenAlerts()

@@ -7,7 +7,10 @@ namespace yndwindow
 bool typeKeys (const juce::String& keys)
 {
     juce::ChildProcess xdotool;
-    if (! xdotool.start (juce::StringArray { "xdotool", "key", "--delay", "40", keys }))
+    juce::StringArray command { "xdotool", "key", "--delay", "40" };
+    command.addTokens (keys, " ", {});
+    command.removeEmptyStrings();
+    if (! xdotool.start (command))
         return false;
     const bool finished = xdotool.waitForProcessToFinish (10000);
     pump (60);
