@@ -22,6 +22,7 @@ Overlay::Overlay()
 
 Overlay::~Overlay()
 {
+    watchWindow (false);
     closeButton.reset();
     textView.reset();
 }
@@ -59,10 +60,12 @@ void Overlay::show()
     setVisible (true);
     toFront (true);
     grabKeyboardFocus();
+    watchWindow (true);
 }
 
 void Overlay::close()
 {
+    watchWindow (false);
     setVisible (false);
 
     // Released later, and only if nobody reopened the panel in the meantime.
@@ -74,6 +77,44 @@ void Overlay::close()
                                          overlay->textView.reset();
                                          overlay->closeButton.reset();
                                      });
+}
+
+void Overlay::watchWindow (bool shouldWatch)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto* window = getParentComponent();
+    if (shouldWatch)
+    {
+        desktop.addFocusChangeListener (this);
+        if (window != nullptr)
+            window->addKeyListener (this);
+    }
+    else
+    {
+        desktop.removeFocusChangeListener (this);
+        if (window != nullptr)
+            window->removeKeyListener (this);
+    }
+}
+
+// When the window gets the keyboard back from a popup, the library gives it to
+// the control that had it before, which the panel covers; until the panel takes
+// it back here, Escape pressed there still reaches the panel through the window.
+bool Overlay::keyPressed (const juce::KeyPress& key, juce::Component*) { return keyPressed (key); }
+
+void Overlay::globalFocusChanged (juce::Component* focused)
+{
+    // Controls above the panel (added to the window later) keep the keyboard.
+    auto* parent = getParentComponent();
+    if (! isVisible() || focused == nullptr || parent == nullptr || focused == this || isParentOf (focused))
+        return;
+    if (focused != parent && ! parent->isParentOf (focused))
+        return;
+    auto* under = focused;
+    while (under != parent && under->getParentComponent() != parent)
+        under = under->getParentComponent();
+    if (under == parent || parent->getIndexOfChildComponent (under) < parent->getIndexOfChildComponent (this))
+        grabKeyboardFocus();
 }
 
 juce::Rectangle<int> Overlay::panelBounds() const

@@ -8,7 +8,7 @@ namespace hlvnotices
 // open it dims the editor and takes every click; Escape, Close or a click
 // outside the panel closes it. The text view is built on the first show after
 // a close and released shortly after closing.
-class Overlay : public juce::Component
+class Overlay : public juce::Component, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     Overlay();
@@ -38,6 +38,12 @@ public:
 
 private:
     void makeChildren();
+
+    // While open, keeps the keyboard from the controls underneath, and takes
+    // Escape from anywhere in the window.
+    void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void watchWindow (bool shouldWatch);
 
     // Declared in this order so that the button is destroyed before the text view.
     std::unique_ptr<juce::TextEditor> textView;

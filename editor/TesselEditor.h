@@ -123,6 +123,15 @@ public:
     static juce::String makerWebsite();
     static juce::URL manualUrl();
 
+    // Keyboard after a popup, alert or file dialog closes: back to the window, or to
+    // the notices panel while it is open, unless another application has it. The
+    // closing window's own focus counts as the window's.
+    void takeKeyboardBack (juce::Component* closingWindow = nullptr);
+    // Takes the keyboard back when this modal window (an alert) closes.
+    void takeKeyboardBackAfter (juce::Component* modalWindow);
+    // Takes it back when the file dialog closes, from the dialog's result callback.
+    void takeKeyboardBackFromDialog();
+
     // MIDI learn
     void showMidiLearnMenu (const juce::String& parameterId);
     juce::PopupMenu buildMidiLearnMenu (const juce::String& parameterId);

@@ -48,6 +48,7 @@ void TesselEditor::showMidiLearnMenu (const juce::String& parameterId)
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
+            editor->takeKeyboardBack();
             editor->handleMidiLearnResult (result, parameterId);
         }
     });

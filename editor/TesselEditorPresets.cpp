@@ -104,6 +104,7 @@ void TesselEditor::showPresetMenu (bool withCommands, juce::Component& target)
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
+            editor->takeKeyboardBack();
             editor->handlePresetMenuResult (id);
         }
     });
@@ -174,9 +175,11 @@ void TesselEditor::launchFileChooser (const ChooserRequest& request, ChooserCont
     juce::Component::SafePointer<TesselEditor> self (this);
     presentChooser (*fileChooser, request, [self, launch, continuation] (const juce::File& chosen) {
         auto* editor = self.getComponent();
-        if (editor == nullptr || editor->chooserLaunches != launch || chosen == juce::File())
+        if (editor == nullptr || editor->chooserLaunches != launch)
             return;
-        continuation (chosen);
+        editor->takeKeyboardBackFromDialog();
+        if (chosen != juce::File())
+            continuation (chosen);
     });
 }
 
@@ -238,6 +241,7 @@ void TesselEditor::askToReplace (const juce::File& file, std::function<void()> r
                 if (result == 1)
                     replace();
             }));
+    takeKeyboardBackAfter (shown.getComponent());
 }
 
 bool TesselEditor::loadPreset (const juce::File& file)
@@ -254,8 +258,10 @@ void TesselEditor::showError (const juce::String& title, const juce::String& mes
     auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, this);
     alert->setLookAndFeel (lookAndFeel.get());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    const juce::Component::SafePointer<juce::AlertWindow> shown (alert.get());
     rememberAlert (*alert);
     presentAlert (std::move (alert));
+    takeKeyboardBackAfter (shown.getComponent());
 }
 
 void TesselEditor::rememberAlert (juce::AlertWindow& alert)

@@ -93,6 +93,7 @@ void TesselEditor::showSettingsMenu()
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
+            editor->takeKeyboardBack();
             editor->handleSettingsMenuResult (result);
         }
     });
@@ -136,4 +137,5 @@ void TesselEditor::showAboutBox()
     auto box = makeAboutBox();
     aboutBox = box.get();
     presentAlert (std::move (box));
+    takeKeyboardBackAfter (aboutBox);
 }

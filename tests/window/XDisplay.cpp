@@ -1,6 +1,7 @@
 #include "XDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -108,6 +109,79 @@ bool XDisplay::windowSize (unsigned long window, int& width, int& height)
     width = attributes.width;
     height = attributes.height;
     return true;
+}
+
+bool XDisplay::windowOrigin (unsigned long window, int& x, int& y)
+{
+    auto* d = asDisplay (display);
+    Window child = 0;
+    return XTranslateCoordinates (d, (Window) window, DefaultRootWindow (d), 0, 0, &x, &y, &child) != 0;
+}
+
+std::vector<TopWindow> XDisplay::topWindows()
+{
+    std::vector<TopWindow> result;
+    auto* d = asDisplay (display);
+    for (const auto window : childWindows (DefaultRootWindow (d)))
+    {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes (d, (Window) window, &a) != 0 && a.map_state == IsViewable)
+            result.push_back ({ window, a.x, a.y, a.width, a.height, a.override_redirect != 0 });
+    }
+    return result;
+}
+
+unsigned long XDisplay::inputFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (asDisplay (display), &focus, &revert);
+    return (unsigned long) focus;
+}
+
+namespace
+{
+// A window property of one window id (format 32), or 0.
+unsigned long windowProperty (Display* d, Window w, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = 0;
+    if (XGetWindowProperty (d, w, XInternAtom (d, name, False), 0, 1, False, XA_WINDOW, &type, &format, &count,
+                            &after, &data)
+            == Success
+        && data != nullptr && format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long*> (data);
+    if (data != nullptr)
+        XFree (data);
+    return value;
+}
+} // namespace
+
+std::string XDisplay::windowManagerName()
+{
+    // A window manager that follows the desktop conventions names a check window
+    // on the root, which names itself back and carries the manager's name.
+    auto* d = asDisplay (display);
+    const auto check = windowProperty (d, DefaultRootWindow (d), "_NET_SUPPORTING_WM_CHECK");
+    if (check == 0 || windowProperty (d, (Window) check, "_NET_SUPPORTING_WM_CHECK") != check)
+        return {};
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name = "unnamed";
+    if (XGetWindowProperty (d, (Window) check, XInternAtom (d, "_NET_WM_NAME", False), 0, 64, False, AnyPropertyType,
+                            &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr && format == 8 && count > 0)
+        name.assign (reinterpret_cast<const char*> (data), count);
+    if (data != nullptr)
+        XFree (data);
+    return name;
 }
 
 void XDisplay::movePointer (int x, int y)

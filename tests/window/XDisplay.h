@@ -16,6 +16,14 @@ struct ScreenPixels
     std::vector<uint32_t> argb; // row by row, 0xffRRGGBB
 };
 
+// A window directly inside the root window, in screen coordinates.
+struct TopWindow
+{
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool overrideRedirect = false; // popups and tooltips, which no window manager handles
+};
+
 class XDisplay
 {
 public:
@@ -36,6 +44,14 @@ public:
     // The native windows directly inside a window, and a window's size.
     std::vector<unsigned long> childWindows (unsigned long window);
     bool windowSize (unsigned long window, int& width, int& height);
+    // A window's top-left corner in screen coordinates.
+    bool windowOrigin (unsigned long window, int& x, int& y);
+    // The viewable windows directly inside the root window, bottom to top.
+    std::vector<TopWindow> topWindows();
+    // The window that has the keyboard: 0 for none, 1 for whichever window the pointer is in.
+    unsigned long inputFocus();
+    // The name a running window manager gives itself; empty when none runs.
+    std::string windowManagerName();
 
     // Real pointer input through the XTEST extension.
     bool hasPointerInput() const { return xtest; }

@@ -6,7 +6,8 @@
 # reach it); Xvfb's lock file settles a race between parallel runs. The screen
 # is large enough for the biggest plug-in window and its menus, unless a test
 # asks for a size of its own. With --window-manager, openbox manages the
-# server's windows, as on a person's desktop.
+# server's windows, as on a person's desktop, and the command sees
+# YND_WINDOW_MANAGER=openbox; it is stopped when the command ends.
 set -uo pipefail
 command -v Xvfb > /dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)"; exit 1; }
 
@@ -64,8 +65,10 @@ for _ in $(seq 50); do
     if kill -0 "$server" 2> /dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
         if $manager; then
             start_manager ":$number" || exit 1
+            DISPLAY=":$number" YND_WINDOW_MANAGER=openbox "$@"
+        else
+            DISPLAY=":$number" env -u YND_WINDOW_MANAGER "$@"
         fi
-        DISPLAY=":$number" "$@"
         exit $?
     fi
     wait "$server" 2> /dev/null
