@@ -157,18 +157,25 @@ void openUserSubmenuToFirstPaint (benchmark::State& state)
     }
 }
 
+// The User submenu opened from the MENU popup; null, with the benchmark marked
+// as skipped, when it does not open.
+juce::Component* openedUserSubmenu (Session& session, benchmark::State& state)
+{
+    auto* user = session.openMenu();
+    auto* submenu = user != nullptr ? session.openUserSubmenu (*user) : nullptr;
+    if (submenu == nullptr)
+        state.SkipWithError ("the User submenu did not open");
+    return submenu;
+}
+
 // One paint of the whole submenu window (the columns in view and the arrow),
 // into an image, as the window's peer paints it.
 void paintUserSubmenu (benchmark::State& state)
 {
     Session session ((int) state.range (0));
-    auto* user = session.openMenu();
-    auto* submenu = user != nullptr ? session.openUserSubmenu (*user) : nullptr;
+    auto* submenu = openedUserSubmenu (session, state);
     if (submenu == nullptr)
-    {
-        state.SkipWithError ("the User submenu did not open");
         return;
-    }
     juce::Image image (juce::Image::RGB, submenu->getWidth(), submenu->getHeight(), false);
     for (auto _ : state)
     {
@@ -187,13 +194,9 @@ void paintUserSubmenu (benchmark::State& state)
 void wheelStepOverUserSubmenu (benchmark::State& state)
 {
     Session session ((int) state.range (0));
-    auto* user = session.openMenu();
-    auto* submenu = user != nullptr ? session.openUserSubmenu (*user) : nullptr;
+    auto* submenu = openedUserSubmenu (session, state);
     if (submenu == nullptr)
-    {
-        state.SkipWithError ("the User submenu did not open");
         return;
-    }
     const auto centre = submenu->getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
     const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
