@@ -69,6 +69,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     // The canvas's scale in the window, and the whole pixels of the window it covers.
     float canvasScale() const;
@@ -124,13 +126,18 @@ public:
     static juce::URL manualUrl();
 
     // Keyboard after a popup, alert or file dialog closes: back to the window, or to
-    // the notices panel while it is open, unless another application has it. The
-    // closing window's own focus counts as the window's.
-    void takeKeyboardBack (juce::Component* closingWindow = nullptr);
+    // the notices panel while it is open, unless another application has it; from
+    // the host's own windows too when it closed with a choice (an item, a button).
+    // The closing window's own focus counts as the window's.
+    void takeKeyboardBack (juce::Component* closingWindow = nullptr, bool chosen = false);
     // Takes the keyboard back when this modal window (an alert) closes.
     void takeKeyboardBackAfter (juce::Component* modalWindow);
     // Takes it back when the file dialog closes, from the dialog's result callback.
     void takeKeyboardBackFromDialog();
+    // Keeps the keyboard that a click into the window gave it when the host's
+    // window around the view takes it a moment later for the same click.
+    void keepKeyboardAfterClick();
+    juce::Time keptAfterPress;
 
     // MIDI learn
     void showMidiLearnMenu (const juce::String& parameterId);

@@ -1,82 +1,21 @@
 // Where the keyboard goes when one of the window's popups, alerts or file dialogs
-// closes.
+// closes, and after a click into the window.
 //
-// On X11 each of them is a top-level window of its own, and the library hands it
-// the X keyboard focus (a click on a popup brings its window to the front with the
-// focus; an alert takes it when it opens). The window then loses its focused
-// component, and when the popup's window goes away the X server gives the focus to
-// the root window, or a window manager to its own empty window: nothing brings it
-// back to the plug-in's window, so its shortcuts and Escape stop acting until the
-// user clicks into it. Here the window takes it back, but only when the keyboard
-// was with its own windows or with nobody, never from another application.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-
+// On X11 each popup, alert and dialog is a top-level window of its own, and the
+// library hands it the X keyboard focus (a click on a popup brings its window to
+// the front with the focus; an alert takes it when it opens). The window then
+// loses its focused component, and when the popup's window goes away the X server
+// gives the focus to the root window, or a window manager to a window of its
+// choice: its own empty window, or in a host with windows of its own the host's
+// main window. Nothing brings the keyboard back to the plug-in's window, so its
+// shortcuts and Escape stop acting (or act in the host) until the user clicks
+// into it. Here the window takes it back, never from another program.
+#include "editor/KeyboardHolder.h"
 #include "editor/TesselEditor.h"
 
-namespace
-{
-// The windows of this window's own: itself (or the desktop window holding it),
-// its popups (temporary windows) and its alerts and dialogs (top-level windows).
-std::vector<juce::ComponentPeer*> ownWindows (const juce::Component& window)
-{
-    std::vector<juce::ComponentPeer*> peers;
-    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-    {
-        auto* peer = juce::ComponentPeer::getPeer (i);
-        auto& top = peer->getComponent();
-        if (&top == &window || top.isParentOf (&window)
-            || (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0
-            || dynamic_cast<juce::TopLevelWindow*> (&top) != nullptr)
-            peers.push_back (peer);
-    }
-    return peers;
-}
+using yndkit::KeyboardHolder;
 
-bool keyboardIsWithUs (const std::vector<juce::ComponentPeer*>& own)
-{
-    return std::any_of (own.begin(), own.end(), [] (auto* peer) { return peer->isFocused(); });
-}
-
-// No other program has the keyboard: the X focus rests on nothing, the pointer's
-// window or the root window, or a window manager names no active window or one
-// of ours (it then keeps the focus on a window of its own). Only the root
-// window's properties are read, so no other program's window is asked about.
-bool keyboardIsFree (const std::vector<juce::ComponentPeer*>& own)
-{
-#if JUCE_LINUX || JUCE_BSD
-    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = system != nullptr ? system->getDisplay() : nullptr;
-    if (display == nullptr)
-        return false;
-
-    auto* x = juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    ::Window focus = 0;
-    int revert = 0;
-    x->xGetInputFocus (display, &focus, &revert);
-    const auto root = x->xRootWindow (display, x->xDefaultScreen (display));
-    if (focus == None || focus == PointerRoot || focus == root)
-        return true;
-
-    const auto activeAtom = juce::XWindowSystemUtilities::Atoms::getIfExists (display, "_NET_ACTIVE_WINDOW");
-    if (activeAtom == None)
-        return false;
-    juce::XWindowSystemUtilities::GetXProperty active (display, root, activeAtom, 0, 1, false, XA_WINDOW);
-    if (! active.success || active.data == nullptr || active.actualFormat != 32 || active.numItems != 1)
-        return false;
-    unsigned long activeWindow = 0;
-    std::memcpy (&activeWindow, active.data, sizeof (activeWindow));
-    return activeWindow == None || std::any_of (own.begin(), own.end(), [activeWindow] (auto* peer) {
-               return (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() == activeWindow;
-           });
-#else
-    juce::ignoreUnused (own);
-    return false;
-#endif
-}
-} // namespace
-
-void TesselEditor::takeKeyboardBack (juce::Component* closingWindow)
+void TesselEditor::takeKeyboardBack (juce::Component* closingWindow, bool chosen)
 {
     // Another popup or alert is still open and keeps the keyboard.
     if (! isShowing() || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
@@ -89,9 +28,13 @@ void TesselEditor::takeKeyboardBack (juce::Component* closingWindow)
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
     {
-        const auto own = ownWindows (*this);
-        if (! keyboardIsWithUs (own) && ! keyboardIsFree (own))
-            return; // another program has it
+        // After a choice in the popup the user is still with this window, so the
+        // keyboard comes back from the host's own windows too; a popup dismissed
+        // by a click elsewhere leaves it where the user went.
+        const auto holder = yndkit::findKeyboardHolder (*this);
+        const bool fromHost = holder == KeyboardHolder::windowFrame || holder == KeyboardHolder::host;
+        if (holder != KeyboardHolder::window && holder != KeyboardHolder::nobody && ! (chosen && fromHost))
+            return;
     }
     else if (within (&target, focused) || ! (within (this, focused) || within (closingWindow, focused)))
         return; // already there, or in a window that is not this one
@@ -100,20 +43,54 @@ void TesselEditor::takeKeyboardBack (juce::Component* closingWindow)
 
 void TesselEditor::takeKeyboardBackAfter (juce::Component* modalWindow)
 {
+    // An alert closes only through one of its buttons (or their keys): a choice.
     juce::Component::SafePointer<TesselEditor> self (this);
     juce::Component::SafePointer<juce::Component> window (modalWindow);
     juce::ModalComponentManager::getInstance()->attachCallback (
         modalWindow, juce::ModalCallbackFunction::create ([self, window] (int) {
             if (auto* editor = self.getComponent())
-                editor->takeKeyboardBack (window.getComponent());
+                editor->takeKeyboardBack (window.getComponent(), true);
         }));
 }
 
 void TesselEditor::takeKeyboardBackFromDialog()
 {
     // The library's own dialog still exists while its result comes in, and may
-    // still hold the keyboard.
+    // still hold the keyboard. It closes through its buttons or their keys.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     auto* top = focused != nullptr ? focused->getTopLevelComponent() : nullptr;
-    takeKeyboardBack (dynamic_cast<juce::FileChooserDialogBox*> (top));
+    takeKeyboardBack (dynamic_cast<juce::FileChooserDialogBox*> (top), true);
+}
+
+void TesselEditor::focusLost (FocusChangeType) { keepKeyboardAfterClick(); }
+
+void TesselEditor::focusOfChildComponentChanged (FocusChangeType) { keepKeyboardAfterClick(); }
+
+void TesselEditor::keepKeyboardAfterClick()
+{
+    // A click into the window gives it the keyboard. A window manager that also
+    // hands that click's focus to the host's window around the view
+    // (WM_TAKE_FOCUS) lets the host move the keyboard there a moment after the
+    // library moved it here; the popup the click opened then closes at once, as
+    // when the user goes to another program. A keyboard lost that way, right after
+    // a press in the window with the pointer still on it, is taken back, once.
+    if (hasKeyboardFocus (true) || ! isShowing())
+        return;
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto pressed = mouse.getLastMouseDownTime();
+    const auto area = getScreenBounds();
+    if (pressed == keptAfterPress || juce::Time::getCurrentTime() - pressed > juce::RelativeTime::seconds (1.0)
+        || ! area.contains (mouse.getLastMouseDownPosition().roundToInt())
+        || ! area.contains (juce::Desktop::getMousePosition()))
+        return;
+    if (yndkit::findKeyboardHolder (*this) != KeyboardHolder::windowFrame)
+        return;
+
+    keptAfterPress = pressed;
+    auto* peer = getPeer();
+    auto* previous = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
+    if (previous != nullptr && (previous == this || isParentOf (previous)) && previous->getWantsKeyboardFocus())
+        previous->grabKeyboardFocus();
+    else
+        (notices.isVisible() ? static_cast<juce::Component&> (notices) : *this).grabKeyboardFocus();
 }

@@ -48,7 +48,7 @@ void TesselEditor::showMidiLearnMenu (const juce::String& parameterId)
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
-            editor->takeKeyboardBack();
+            editor->takeKeyboardBack (nullptr, result != 0);
             editor->handleMidiLearnResult (result, parameterId);
         }
     });

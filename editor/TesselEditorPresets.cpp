@@ -104,7 +104,7 @@ void TesselEditor::showPresetMenu (bool withCommands, juce::Component& target)
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
-            editor->takeKeyboardBack();
+            editor->takeKeyboardBack (nullptr, id != 0);
             editor->handlePresetMenuResult (id);
         }
     });

@@ -93,7 +93,7 @@ void TesselEditor::showSettingsMenu()
         if (auto* editor = self.getComponent())
         {
             --editor->menusOpen;
-            editor->takeKeyboardBack();
+            editor->takeKeyboardBack (nullptr, result != 0);
             editor->handleSettingsMenuResult (result);
         }
     });
