@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth libxtst-dev xdotool openbox espeak-ng sox python3
+    ardour
 )
 
 missing=()

@@ -10,6 +10,7 @@
 // the keyboard after a popup closes is settled between the window manager, the
 // host and the plug-in. Pictures: <build>/contact-sheets/host-keys-*.png.
 #include "Keyboard.h"
+#include "PopupMenus.h"
 #include "WindowTestSupport.h"
 
 #include "host/PluginHost.h"
@@ -20,6 +21,7 @@
 
 namespace
 {
+using yndwindow::MenuRows;
 using yndwindow::pump;
 using yndwindow::pumpUntil;
 
@@ -47,41 +49,6 @@ public:
 
 private:
     juce::AudioProcessorEditor& editor;
-};
-
-// The rows of one of the plug-in's popup menus at menu scale 1, top to bottom,
-// as its look lays them out. The height they add up to must be the height of
-// the menu's window, which tells the menu apart from other windows and checks
-// the description.
-struct MenuRows
-{
-    enum Row
-    {
-        item,
-        header,
-        separator
-    };
-    std::vector<Row> rows;
-
-    static constexpr int border = 6;
-    static int heightOf (Row r) { return r == item ? 28 : r == header ? 24 : 9; }
-
-    int height() const
-    {
-        int h = 2 * border;
-        for (auto r : rows)
-            h += heightOf (r);
-        return h;
-    }
-
-    // The vertical centre of a row, from the menu's top edge.
-    int centreOf (size_t index) const
-    {
-        int y = border;
-        for (size_t i = 0; i < index; ++i)
-            y += heightOf (rows[i]);
-        return y + heightOf (rows[index]) / 2;
-    }
 };
 
 using R = MenuRows::Row;
@@ -224,88 +191,31 @@ protected:
         return before;
     }
 
-    // Windows on the screen that are not popups, and popups (which no window manager handles).
-    std::vector<unsigned long> windowsShowing (bool popups) const
+    // Windows on the screen that are not popups: the host's, alerts and dialogs.
+    std::vector<unsigned long> windowsShowing() const
     {
         std::vector<unsigned long> ids;
         for (const auto& w : yndwindow::display()->topWindows())
-            if (w.overrideRedirect == popups)
+            if (! w.overrideRedirect)
                 ids.push_back (w.id);
         return ids;
     }
 
     // A popup of the plug-in is open: one that was not there when the window opened.
-    bool anyPopupOpen() const
-    {
-        for (const auto id : windowsShowing (true))
-            if (std::find (windowsAtOpening.begin(), windowsAtOpening.end(), id) == windowsAtOpening.end())
-                return true;
-        return false;
-    }
+    bool anyPopupOpen() const { return yndwindow::anyPopupBeyond (windowsAtOpening); }
 
-    // Waits for a popup that was not showing before and passes the test; its screen area.
-    juce::Rectangle<int> waitForPopup (const std::vector<unsigned long>& before,
-                                       const std::function<bool (const yndwindow::TopWindow&)>& test,
-                                       int timeoutMs = 3000)
-    {
-        juce::Rectangle<int> found;
-        pumpUntil (
-            [&] {
-                for (const auto& w : yndwindow::display()->topWindows())
-                    if (w.overrideRedirect && std::find (before.begin(), before.end(), w.id) == before.end()
-                        && test (w))
-                        found = { w.x, w.y, w.width, w.height };
-                return ! found.isEmpty();
-            },
-            timeoutMs);
-        return found;
-    }
-
-    juce::Rectangle<int> waitForMenu (const std::vector<unsigned long>& before, const MenuRows& rows,
-                                      int timeoutMs = 3000)
-    {
-        return waitForPopup (
-            before, [&rows] (const yndwindow::TopWindow& w) { return w.height == rows.height(); }, timeoutMs);
-    }
-
-    // Onto a point of a menu as a hand gets there: a little short of it, then on it.
-    void pointAt (juce::Point<int> p)
-    {
-        pointer.moveTo (p.translated (-6, 0));
-        pointer.moveTo (p);
-    }
-
-    // Rests the pointer on a menu row that opens a submenu until the submenu shows.
-    juce::Rectangle<int> openSubmenu (juce::Point<int> row, const MenuRows& subRows)
-    {
-        const auto before = windowsShowing (true);
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            pointAt (row);
-            const auto sub = waitForMenu (before, subRows, 1500);
-            if (! sub.isEmpty())
-                return sub;
-        }
-        return {};
-    }
-
-    // Clicks a menu row as a person does: on it, a moment's rest (a menu ignores a
-    // release just after it opened), a click; then waits for the popups to go.
+    // Clicks a menu row as a person does; then waits for the popups to go.
     void clickMenuRow (juce::Point<int> row)
     {
-        pointAt (row);
-        pump (300);
-        pointer.click (row);
-        EXPECT_TRUE (pumpUntil ([this] { return ! anyPopupOpen(); }, 3000)) << "a popup stayed open";
-        pump (200);
+        EXPECT_TRUE (hand.clickRow (row, windowsAtOpening)) << "a popup stayed open";
     }
 
     // Opens a popup by clicking a canvas position and picks one of its rows.
     void pickFromMenu (juce::Point<int> canvas, int button, const MenuRows& rows, size_t row)
     {
-        const auto before = windowsShowing (true);
+        const auto before = yndwindow::popupsShowing();
         click (canvas, button);
-        const auto menu = waitForMenu (before, rows);
+        const auto menu = yndwindow::waitForMenu (before, rows);
         ASSERT_FALSE (menu.isEmpty()) << "the popup did not open";
         clickMenuRow ({ menu.getCentreX(), menu.getY() + rows.centreOf (row) });
     }
@@ -314,34 +224,32 @@ protected:
     void pickFromSubmenu (juce::Point<int> canvas, const MenuRows& rows, size_t row, const MenuRows& subRows,
                           size_t subRow)
     {
-        const auto before = windowsShowing (true);
+        const auto before = yndwindow::popupsShowing();
         click (canvas);
-        const auto menu = waitForMenu (before, rows);
+        const auto menu = yndwindow::waitForMenu (before, rows);
         ASSERT_FALSE (menu.isEmpty()) << "the popup did not open";
         pickInSubmenu ({ menu.getCentreX(), menu.getY() + rows.centreOf (row) }, subRows, subRow);
     }
 
     void pickInSubmenu (juce::Point<int> row, const MenuRows& subRows, size_t subRow)
     {
-        const auto sub = openSubmenu (row, subRows);
+        const auto sub = hand.openSubmenu (row, subRows);
         ASSERT_FALSE (sub.isEmpty()) << "the submenu did not open";
-        const juce::Point<int> item (sub.getCentreX(), sub.getY() + subRows.centreOf (subRow));
-        pointer.moveTo ({ item.x, row.y }); // sideways along the row into the submenu
-        clickMenuRow (item);
+        EXPECT_TRUE (hand.clickSubmenuRow (row, sub, subRows, subRow, windowsAtOpening)) << "a popup stayed open";
     }
 
     // SAVE opens the file dialog (the library's own, on a system without one), and
     // these keys close it.
     void saveThroughTheDialog (const juce::String& keys)
     {
-        const auto windows = windowsShowing (false).size();
+        const auto windows = windowsShowing().size();
         click (saveKey);
-        ASSERT_TRUE (pumpUntil ([&] { return windowsShowing (false).size() == windows + 1; }, 3000))
+        ASSERT_TRUE (pumpUntil ([&] { return windowsShowing().size() == windows + 1; }, 3000))
             << "no file dialog opened";
         pump (300);
         photograph ("save-dialog");
         type (keys);
-        ASSERT_TRUE (pumpUntil ([&] { return windowsShowing (false).size() == windows; }, 3000))
+        ASSERT_TRUE (pumpUntil ([&] { return windowsShowing().size() == windows; }, 3000))
             << keys << " did not close the file dialog";
     }
 
@@ -409,6 +317,7 @@ protected:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<HostWindow> window;
     yndwindow::Pointer pointer;
+    yndwindow::MenuHand hand { pointer };
     // What was on the screen when the window opened (a window manager keeps windows of its own).
     std::vector<unsigned long> windowsAtOpening;
 };
@@ -485,9 +394,9 @@ TEST_F (HostKeys, NoticesPanelTakesEscapeAndPassesOtherKeys)
 // keeps it open), and the window does not take the keyboard back.
 TEST_F (HostKeys, LeavesTheKeyboardWithTheHostsTextField)
 {
-    const auto before = windowsShowing (true);
+    const auto before = yndwindow::popupsShowing();
     click (settingsKey);
-    ASSERT_FALSE (waitForMenu (before, settingsMenu).isEmpty()) << "the popup did not open";
+    ASSERT_FALSE (yndwindow::waitForMenu (before, settingsMenu).isEmpty()) << "the popup did not open";
     pointer.click (window->textField.getScreenBounds().getCentre());
     if (! underWindowManager())
         ASSERT_TRUE (pumpUntil ([this] { return ! anyPopupOpen(); }, 3000)) << "the popup stayed open";
@@ -520,17 +429,17 @@ TEST_F (HostKeys, ShortcutsActAfterPopupsAlertsAndDialogs)
               ASSERT_TRUE (presets.createDirectory());
               ASSERT_TRUE (presets.getChildFile ("Damaged.yonderingpreset").replaceWithText ("not a preset"));
               // The preset field's popup ends with the User submenu.
-              const auto before = windowsShowing (true);
+              const auto before = yndwindow::popupsShowing();
               click (presetField);
-              const auto menu = waitForPopup (before, [] (const yndwindow::TopWindow& w) { return w.height > 100; });
+              const auto menu = yndwindow::waitForPopup (before, [] (const yndwindow::TopWindow& w) { return w.height > 100; });
               ASSERT_FALSE (menu.isEmpty()) << "the preset popup did not open";
-              const auto windows = windowsShowing (false).size();
+              const auto windows = windowsShowing().size();
               pickInSubmenu ({ menu.getCentreX(), menu.getBottom() - MenuRows::border - 14 }, onePresetMenu, 0);
-              ASSERT_TRUE (pumpUntil ([&] { return windowsShowing (false).size() == windows + 1; }, 3000))
+              ASSERT_TRUE (pumpUntil ([&] { return windowsShowing().size() == windows + 1; }, 3000))
                   << "no alert opened";
               photograph ("alert");
               type ("Return");
-              ASSERT_TRUE (pumpUntil ([&] { return windowsShowing (false).size() == windows; }, 3000))
+              ASSERT_TRUE (pumpUntil ([&] { return windowsShowing().size() == windows; }, 3000))
                   << "Return did not close the alert";
           } },
         { "the save dialog, cancelled with Escape", [this] { saveThroughTheDialog ("Escape"); } },
