@@ -26,7 +26,9 @@ void TesselEditor::takeKeyboardBack (juce::Component* closingWindow, bool chosen
         return area != nullptr && (c == area || area->isParentOf (c));
     };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr)
+    if (focused != nullptr && within (&target, focused))
+        return; // already there
+    if (focused == nullptr || ! (within (this, focused) || within (closingWindow, focused)))
     {
         // After a choice in the popup the user is still with this window, so the
         // keyboard comes back from the host's own windows too; a popup dismissed
@@ -36,8 +38,6 @@ void TesselEditor::takeKeyboardBack (juce::Component* closingWindow, bool chosen
         if (holder != KeyboardHolder::window && holder != KeyboardHolder::nobody && ! (chosen && fromHost))
             return;
     }
-    else if (within (&target, focused) || ! (within (this, focused) || within (closingWindow, focused)))
-        return; // already there, or in a window that is not this one
     target.grabKeyboardFocus();
 }
 

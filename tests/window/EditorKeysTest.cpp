@@ -141,4 +141,75 @@ TEST_F (EditorKeys, KeepsWhatItHandlesAndPassesTheRestOn)
         close();
     }
 }
+
+// The host's own second window, with a text field the keyboard can rest in.
+class HostWindow : public juce::Component
+{
+public:
+    HostWindow()
+    {
+        setBounds (1100, 80, 320, 120);
+        field.setBounds (20, 40, 280, 28);
+        addAndMakeVisible (field);
+        addToDesktop (0);
+        setVisible (true);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+
+    juce::TextEditor field;
+};
+
+// Another program that takes the keyboard and keeps it until it is ended.
+struct AnotherProgram
+{
+    AnotherProgram()
+    {
+        started = process.start (juce::StringArray { YND_KEYBOARD_TAKER });
+        // It prints "ready" once its window has the keyboard.
+        char line[6] = {};
+        ready = started && process.readProcessOutput (line, (int) sizeof (line)) == (int) sizeof (line);
+    }
+    ~AnotherProgram() { process.kill(); }
+
+    juce::ChildProcess process;
+    bool started = false, ready = false;
+};
+
+// After a choice in one of its popups (or a button of an alert) the window takes
+// the keyboard back from the host's own windows, here this program's; after a
+// popup that was dismissed it leaves it there, and it never takes it from
+// another program. Called directly: no user can time another program's grab.
+TEST_F (EditorKeys, AChoiceTakesTheKeyboardFromTheHostNeverFromAnotherProgram)
+{
+    open();
+    auto* x = yndwindow::display();
+    const auto editorWindow = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+    HostWindow host;
+    pump (300);
+
+    for (const bool chosen : { false, true })
+    {
+        SCOPED_TRACE (chosen ? "closed with a choice" : "dismissed");
+        yndwindow::Pointer().click (host.field);
+        ASSERT_TRUE (pumpUntil ([&] { return host.field.hasKeyboardFocus (false); }, 3000))
+            << "the host's field did not get the keyboard";
+        editor->takeKeyboardBack (nullptr, chosen);
+        pump (300);
+        EXPECT_EQ (editor->hasKeyboardFocus (true), chosen);
+        EXPECT_EQ (x->inputFocus() == editorWindow, chosen);
+        EXPECT_EQ (host.field.hasKeyboardFocus (false), ! chosen);
+    }
+
+    AnotherProgram other;
+    ASSERT_TRUE (other.ready) << "cannot start " << YND_KEYBOARD_TAKER;
+    const bool left = pumpUntil ([&] { return ! editor->hasKeyboardFocus (true) && x->inputFocus() != editorWindow
+                                               && x->inputFocus() != 0; },
+                                 3000);
+    ASSERT_TRUE (left) << "the other program did not get the keyboard";
+    const auto others = x->inputFocus();
+    editor->takeKeyboardBack (nullptr, true);
+    pump (300);
+    EXPECT_EQ (x->inputFocus(), others) << "the window took the keyboard from another program";
+    EXPECT_FALSE (editor->hasKeyboardFocus (true));
+}
 } // namespace
