@@ -98,14 +98,8 @@ protected:
 
     void dragUp (juce::Point<int> canvas, int pixels)
     {
-        const auto at = onScreen (canvas);
-        pointer.moveTo (at);
-        yndwindow::display()->pressButton (1, true);
-        pump (40);
-        for (int moved = 10; moved <= pixels; moved += 10)
-            pointer.moveTo (at.translated (0, -moved));
-        yndwindow::display()->pressButton (1, false);
-        pump (200);
+        pointer.dragUp (onScreen (canvas), pixels);
+        pump (80); // another process's window: let it take the release in
     }
 
     // Opens a popup from a canvas position and picks a row of its submenu.

@@ -169,18 +169,7 @@ protected:
 
     void click (juce::Point<int> canvas, int button = 1) { pointer.click (onScreen (canvas), button); }
 
-    // A drag up on a knob as a hand makes it: press, move in steps, release.
-    void dragUp (juce::Point<int> canvas, int pixels)
-    {
-        const auto at = onScreen (canvas);
-        pointer.moveTo (at);
-        yndwindow::display()->pressButton (1, true);
-        pump (40);
-        for (int moved = 10; moved <= pixels; moved += 10)
-            pointer.moveTo (at.translated (0, -moved));
-        yndwindow::display()->pressButton (1, false);
-        pump (120);
-    }
+    void dragUp (juce::Point<int> canvas, int pixels) { pointer.dragUp (onScreen (canvas), pixels); }
 
     // Moves SPACE with the pointer: the change Ctrl+Z is to undo.
     double dragSpace()

@@ -99,6 +99,20 @@ void Pointer::click (juce::Point<int> p, int button)
     pump (120);
 }
 
+void Pointer::dragUp (juce::Point<int> at, int pixels)
+{
+    moveTo (at);
+    if (auto* x = display())
+    {
+        x->pressButton (1, true);
+        pump (40);
+        for (int moved = 10; moved <= pixels; moved += 10)
+            moveTo (at.translated (0, -moved));
+        x->pressButton (1, false);
+    }
+    pump (120);
+}
+
 namespace
 {
 void collectMenuItems (juce::Component& parent, const juce::String& text, juce::Component*& found)

@@ -40,6 +40,8 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void click (juce::Point<int> screenPosition, int button = 1);
     void click (juce::Component& component) { click (component.getScreenBounds().getCentre()); }
+    // A drag up (on a knob) as a hand makes it: press, move in steps of 10 pixels, release.
+    void dragUp (juce::Point<int> screenPosition, int pixels);
 };
 
 // The item with this text in an open popup menu (on any level), or null.
