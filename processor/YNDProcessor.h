@@ -59,6 +59,10 @@ public:
     // Applies factory preset 0 as one undoable reset.
     void resetToDefault();
 
+    // Whether the settings in force are the current factory program's own: no
+    // user preset, and every parameter but "bypass" at that preset's value.
+    bool isFactoryProgramInForce();
+
     // User presets: the sound settings as XML, and applying such an element.
     std::unique_ptr<juce::XmlElement> getPresetState();
     bool loadPresetXml (const juce::XmlElement& element, const juce::String& name);
