@@ -73,3 +73,5 @@ bool YNDProcessor::isFactoryProgramInForce()
         return false;
     return ynd::isFactoryPresetInForce (ynd::getFactoryPresets()[(size_t) program], apvts);
 }
+
+void YNDProcessor::setIComponentHandler (Steinberg::FUnknown* handler) { hostUnits.take (handler); }
