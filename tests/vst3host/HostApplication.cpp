@@ -6,6 +6,12 @@ namespace vst3host
 {
 using namespace Steinberg;
 
+HostApplication& HostApplication::shared()
+{
+    static HostApplication application;
+    return application;
+}
+
 tresult PLUGIN_API HostApplication::queryInterface (const TUID iid, void** obj)
 {
     QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IHostApplication)

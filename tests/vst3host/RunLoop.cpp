@@ -51,7 +51,7 @@ tresult PLUGIN_API RunLoop::unregisterTimer (Linux::ITimerHandler* handler)
     return timers.size() < before ? kResultTrue : kResultFalse;
 }
 
-bool RunLoop::runOnce (int timeoutMs, int hostFd)
+void RunLoop::runOnce (int timeoutMs, int hostFd, const std::function<void()>& serveHostEvents)
 {
     using std::chrono::milliseconds;
     auto timeout = milliseconds (timeoutMs);
@@ -62,10 +62,11 @@ bool RunLoop::runOnce (int timeoutMs, int hostFd)
     std::vector<pollfd> fds;
     for (const auto& h : handlers)
         fds.push_back ({ h.fd, POLLIN, 0 });
-    if (hostFd >= 0)
-        fds.push_back ({ hostFd, POLLIN, 0 });
+    fds.push_back ({ hostFd, POLLIN, 0 });
     if (poll (fds.data(), (nfds_t) fds.size(), (int) timeout.count()) < 0)
         fds.clear();
+    // Xlib may hold events already read from the connection: served every time.
+    serveHostEvents();
 
     // A callback may register or unregister handlers: call a copy of those that were ready.
     std::vector<Handler> ready;
@@ -78,7 +79,6 @@ bool RunLoop::runOnce (int timeoutMs, int hostFd)
             h.handler->onFDIsSet (h.fd);
 
     runDueTimers();
-    return hostFd >= 0 && ! fds.empty() && (fds.back().revents & POLLIN) != 0;
 }
 
 void RunLoop::runDueTimers()

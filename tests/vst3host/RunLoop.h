@@ -3,6 +3,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace vst3host
@@ -25,13 +26,14 @@ public:
                                                  Steinberg::Linux::TimerInterval milliseconds) override;
     Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
 
-    // Waits at most timeoutMs for a registered descriptor, or hostFd (the
-    // host's own X connection; -1 for none), to become readable, then calls
-    // the handlers of the readable descriptors and the timers that are due.
-    // True when hostFd is readable.
-    bool runOnce (int timeoutMs, int hostFd);
-
-    bool hasHandlers() const { return ! handlers.empty() || ! timers.empty(); }
+    // Waits at most timeoutMs for a registered descriptor or hostFd (the host's
+    // own X connection) to become readable; then serves the host's own events,
+    // then calls the handlers of the readable descriptors and the timers that
+    // are due. The host's events go first, as in Ardour, whose main loop serves
+    // GTK's X connection before the plug-in's descriptors: when a window
+    // manager's focus request and a click arrive together, the host takes the
+    // focus first and the plug-in's window may take it back on the click.
+    void runOnce (int timeoutMs, int hostFd, const std::function<void()>& serveHostEvents);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -254,8 +254,8 @@ void Host::pump (int milliseconds)
     do
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - Clock::now()).count();
-        runLoop.runOnce ((int) std::max<long long> (0, std::min<long long> (left, 10)), windows.connectionFd());
-        windows.handleEvents();
+        runLoop.runOnce ((int) std::max<long long> (0, std::min<long long> (left, 10)), windows.connectionFd(),
+                         [this] { windows.handleEvents(); });
     } while (Clock::now() < end);
 }
 

@@ -124,9 +124,9 @@ private:
     void queueChange (Steinberg::Vst::ParamID id, double value);
     void resizeWindows (int width, int height);
 
+    HostApplication& application = HostApplication::shared(); // before the module: it outlives it
     std::shared_ptr<Module> module;
     std::string failure;
-    HostApplication application;
     ComponentHandler handler;
     HostWindows windows;
     RunLoop runLoop;
