@@ -29,10 +29,11 @@ public:
     // Waits at most timeoutMs for a registered descriptor or hostFd (the host's
     // own X connection) to become readable; then serves the host's own events,
     // then calls the handlers of the readable descriptors and the timers that
-    // are due. The host's events go first, as in Ardour, whose main loop serves
-    // GTK's X connection before the plug-in's descriptors: when a window
-    // manager's focus request and a click arrive together, the host takes the
-    // focus first and the plug-in's window may take it back on the click.
+    // are due. The host's events go first, as a GLib main loop dispatches
+    // GTK's event source, made at start-up, before sources of the same
+    // priority added later (the plug-in's): when a window manager's focus
+    // request and a click arrive together, the host takes the focus first and
+    // the plug-in's window can take it on the click.
     void runOnce (int timeoutMs, int hostFd, const std::function<void()>& serveHostEvents);
 
 private:
