@@ -435,8 +435,19 @@ void TesselEditor::reportProgramChange (int programBefore)
     // The host shows the current program through a parameter of its own, which
     // only follows when told. Programs the host sets itself are not reported
     // back: they never pass through here.
-    if (processor.getCurrentProgram() != programBefore)
-        processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+    const int program = processor.getCurrentProgram();
+    if (program == programBefore)
+        return;
+    // On the message thread the wrapper sets its program parameter before this
+    // returns, so a host that reads that parameter when told below (Ardour)
+    // finds the new program there.
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+    // Hosts that show the program by name hear of it only this way. Undo, redo
+    // and A/B can land on a program whose settings were changed since: then the
+    // host is not told, and keeps marking its display as modified rather than
+    // showing the name as if the settings were the program's.
+    if (processor.isFactoryProgramInForce())
+        processor.hostUnits.notifyProgramChosen (program);
 }
 
 bool TesselEditor::keyPressed (const juce::KeyPress& key)

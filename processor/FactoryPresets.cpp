@@ -9,6 +9,24 @@ namespace
 {
 constexpr const char* categorySeparator = " / ";
 
+// The parameters a preset sets: every ranged one but "bypass".
+juce::RangedAudioParameter* presetParameter (juce::AudioProcessorParameter* p)
+{
+    auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+    return ranged == nullptr || ranged->getParameterID() == ids::bypass ? nullptr : ranged;
+}
+
+// The normalised value the preset gives a parameter: its default unless the
+// preset lists it (the last entry wins).
+float presetTarget (const FactoryPreset& preset, const juce::RangedAudioParameter& parameter)
+{
+    float target = parameter.getDefaultValue();
+    for (const auto& [id, value] : preset.settings)
+        if (id == parameter.getParameterID())
+            target = parameter.convertTo0to1 (value);
+    return target;
+}
+
 std::vector<FactoryPreset> makeFactoryPresets()
 {
     namespace ids = ynd::ids;
@@ -99,15 +117,16 @@ const std::vector<int>& getFactoryPresetOrder()
 void applyFactoryPreset (const FactoryPreset& preset, juce::AudioProcessorValueTreeState& apvts)
 {
     for (auto* p : apvts.processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        if (ranged == nullptr || ranged->getParameterID() == ids::bypass)
-            continue;
-        float target = ranged->getDefaultValue();
-        for (const auto& [id, value] : preset.settings)
-            if (id == ranged->getParameterID())
-                target = ranged->convertTo0to1 (value);
-        changeWithGesture (*ranged, target);
-    }
+        if (auto* ranged = presetParameter (p))
+            changeWithGesture (*ranged, presetTarget (preset, *ranged));
+}
+
+bool isFactoryPresetInForce (const FactoryPreset& preset, const juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto* p : apvts.processor.getParameters())
+        if (auto* ranged = presetParameter (p))
+            if (! isWithinPresetTolerance (ranged->getValue(), presetTarget (preset, *ranged)))
+                return false;
+    return true;
 }
 } // namespace ynd

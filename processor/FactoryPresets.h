@@ -27,4 +27,8 @@ const std::vector<int>& getFactoryPresetOrder();
 
 // Sets every parameter except "bypass" to the preset, one gesture per change.
 void applyFactoryPreset (const FactoryPreset& preset, juce::AudioProcessorValueTreeState& apvts);
+
+// Whether every parameter except "bypass" holds the preset's value, within the
+// tolerance under which applying the preset would leave it alone.
+bool isFactoryPresetInForce (const FactoryPreset& preset, const juce::AudioProcessorValueTreeState& apvts);
 } // namespace ynd

@@ -4,6 +4,7 @@
 
 #include "engine/DistanceEngine.h"
 #include "engine/EngineParameters.h"
+#include "processor/HostUnitHandler.h"
 #include "processor/MidiLearnManager.h"
 #include "processor/UndoHistory.h"
 
@@ -13,7 +14,7 @@
 
 // The plug-in: one processor per instance, owning the parameters and
 // everything the editor shows and changes.
-class YNDProcessor : public juce::AudioProcessor
+class YNDProcessor : public juce::AudioProcessor, public juce::VST3ClientExtensions
 {
 public:
     YNDProcessor();
@@ -59,6 +60,13 @@ public:
     // Applies factory preset 0 as one undoable reset.
     void resetToDefault();
 
+    // Whether the settings in force are the current factory program's own: no
+    // user preset, and every parameter but "bypass" at that preset's value.
+    bool isFactoryProgramInForce();
+
+    // VST3 hosts hand over their component handler here.
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
+
     // User presets: the sound settings as XML, and applying such an element.
     std::unique_ptr<juce::XmlElement> getPresetState();
     bool loadPresetXml (const juce::XmlElement& element, const juce::String& name);
@@ -74,6 +82,7 @@ public:
     ynd::UndoHistory::Snapshot otherSnapshot;
     ynd::UndoHistory::Stacks otherStacks;
     juce::CriticalSection compareLock;
+    ynd::HostUnitHandler hostUnits;
 
 private:
     juce::String captureIdentity() const;

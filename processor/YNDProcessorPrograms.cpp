@@ -65,3 +65,13 @@ void YNDProcessor::resetToDefault()
     userPresetName.clear();
     ynd::applyFactoryPreset (ynd::getFactoryPresets().front(), apvts);
 }
+
+bool YNDProcessor::isFactoryProgramInForce()
+{
+    const int program = currentProgram.load();
+    if (userPresetName.isNotEmpty() || program < 0 || program >= getNumPrograms())
+        return false;
+    return ynd::isFactoryPresetInForce (ynd::getFactoryPresets()[(size_t) program], apvts);
+}
+
+void YNDProcessor::setIComponentHandler (Steinberg::FUnknown* handler) { hostUnits.take (handler); }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using namespace yndtest;
 
 namespace
@@ -82,6 +86,38 @@ TEST (FactoryPresets, ApplyingUsesTheLastDuplicateAndSkipsTinyDifferences)
     EXPECT_FLOAT_EQ (plain (p, "distance"), 0.7f);
     EXPECT_FLOAT_EQ (plain (p, "space"), 0.4f);
     EXPECT_EQ (gestures.started, std::vector<int> { 0 });
+}
+
+// Whether the settings in force are the current program's own, which decides
+// whether a host that shows programs by name is told of the program.
+TEST (Programs, TheFactoryProgramIsInForceOnlyWithItsOwnSettings)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (YNDProcessor&)> change;
+        bool inForce;
+    };
+    const std::vector<Case> cases = {
+        { "as selected", [] (YNDProcessor&) {}, true },
+        { "bypassed", [] (YNDProcessor& p) { param (p, "bypass").setValueNotifyingHost (1.0f); }, true },
+        { "SPACE one float step off",
+          [] (YNDProcessor& p) { param (p, "space").setValueNotifyingHost (std::nextafter (0.75f, 0.0f)); },
+          true },
+        { "SPACE off by 1e-6", [] (YNDProcessor& p) { param (p, "space").setValueNotifyingHost (0.749999f); }, false },
+        { "MIX, which the preset leaves at its default",
+          [] (YNDProcessor& p) { param (p, "mix").setValueNotifyingHost (0.5f); },
+          false },
+        { "a user preset with the same settings", [] (YNDProcessor& p) { p.userPresetName = "Far Kit"; }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        YNDProcessor p;
+        p.setCurrentProgram (9);
+        c.change (p);
+        EXPECT_EQ (p.isFactoryProgramInForce(), c.inForce);
+    }
 }
 
 TEST (Programs, OutOfRangeIndicesChangeNothing)
