@@ -207,8 +207,10 @@ KeyboardHolder classify (::Display* display, const juce::Component& window,
 KeyboardHolder findKeyboardHolder (const juce::Component& window)
 {
     const auto own = ownWindows (window);
-    if (std::any_of (own.begin(), own.end(), [] (auto* peer) { return peer->isFocused(); }))
-        return KeyboardHolder::window;
+    for (auto* peer : own)
+        if (peer->isFocused())
+            return (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0 ? KeyboardHolder::popup
+                                                                                         : KeyboardHolder::window;
 
 #if JUCE_LINUX || JUCE_BSD
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();

@@ -138,6 +138,7 @@ public:
     // window around the view takes it a moment later for the same click.
     void keepKeyboardAfterClick();
     juce::Time keptAfterPress;
+    int keptTimes = 0;
 
     // MIDI learn
     void showMidiLearnMenu (const juce::String& parameterId);

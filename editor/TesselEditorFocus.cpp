@@ -34,8 +34,10 @@ void TesselEditor::takeKeyboardBack (juce::Component* closingWindow, bool chosen
         // keyboard comes back from the host's own windows too; a popup dismissed
         // by a click elsewhere leaves it where the user went.
         const auto holder = yndkit::findKeyboardHolder (*this);
+        const bool ours = holder == KeyboardHolder::window || holder == KeyboardHolder::popup
+                          || holder == KeyboardHolder::nobody;
         const bool fromHost = holder == KeyboardHolder::windowFrame || holder == KeyboardHolder::host;
-        if (holder != KeyboardHolder::window && holder != KeyboardHolder::nobody && ! (chosen && fromHost))
+        if (! ours && ! (chosen && fromHost))
             return;
     }
     target.grabKeyboardFocus();
@@ -73,20 +75,33 @@ void TesselEditor::keepKeyboardAfterClick()
     // (WM_TAKE_FOCUS) lets the host move the keyboard there a moment after the
     // library moved it here; the popup the click opened then closes at once, as
     // when the user goes to another program. A keyboard lost that way, right after
-    // a press in the window with the pointer still on it, is taken back, once.
+    // a press in the window with the pointer still on it, is taken back.
+    //
+    // The library may also have handed the keyboard to that popup (when the
+    // window had had none before the click), where the host's grab would go
+    // unnoticed; the window takes it then too. The popup needs none: the
+    // window passes its keys on to whichever popup is open.
     if (hasKeyboardFocus (true) || ! isShowing())
         return;
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto pressed = mouse.getLastMouseDownTime();
     const auto area = getScreenBounds();
-    if (pressed == keptAfterPress || juce::Time::getCurrentTime() - pressed > juce::RelativeTime::seconds (1.0)
+    if (juce::Time::getCurrentTime() - pressed > juce::RelativeTime::seconds (1.0)
         || ! area.contains (mouse.getLastMouseDownPosition().roundToInt())
         || ! area.contains (juce::Desktop::getMousePosition()))
         return;
-    if (yndkit::findKeyboardHolder (*this) != KeyboardHolder::windowFrame)
+    const auto holder = yndkit::findKeyboardHolder (*this);
+    if (holder != KeyboardHolder::windowFrame && holder != KeyboardHolder::popup)
+        return;
+    // From the popup, then from the host: twice at most for one press.
+    if (pressed != keptAfterPress)
+    {
+        keptAfterPress = pressed;
+        keptTimes = 0;
+    }
+    if (++keptTimes > 2)
         return;
 
-    keptAfterPress = pressed;
     auto* peer = getPeer();
     auto* previous = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
     if (previous != nullptr && (previous == this || isParentOf (previous)) && previous->getWantsKeyboardFocus())
