@@ -172,7 +172,7 @@ void HostWindows::handleEvents()
             const auto request = (unsigned long) event.xclient.data.l[0];
             const auto window = (unsigned long) event.xclient.window;
             if (request == atom ("WM_TAKE_FOCUS") && focusWindowOf (window) != 0)
-                XSetInputFocus (d, (Window) focusWindowOf (window), RevertToParent, (Time) event.xclient.data.l[1]);
+                answerFocusRequest (window, (unsigned long) event.xclient.data.l[1]);
             else if (request == atom ("WM_DELETE_WINDOW"))
                 closeRequests.push_back (window);
         }
@@ -183,6 +183,33 @@ void HostWindows::handleEvents()
                               name != nullptr ? name : "" });
         }
     }
+    answerLateRequests();
     XFlush (d);
+}
+
+void HostWindows::answerFocusRequest (unsigned long topLevel, unsigned long time)
+{
+    if (answerFocusLate && topLevel == plugin.window)
+        lateRequests.emplace_back (topLevel, std::chrono::steady_clock::now());
+    else
+        XSetInputFocus (asDisplay (display), (Window) focusWindowOf (topLevel), RevertToParent, (Time) time);
+}
+
+void HostWindows::answerLateRequests()
+{
+    if (lateRequests.empty())
+        return;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (asDisplay (display), &focus, &revert);
+    const auto view = viewWindow();
+    const bool pluginTookIt = view != 0 && focus == (Window) view;
+    const auto waited = std::chrono::steady_clock::now() - lateRequests.front().second;
+    if (! pluginTookIt && waited < std::chrono::milliseconds (300))
+        return;
+    for (const auto& request : lateRequests)
+        if (focusWindowOf (request.first) != 0)
+            XSetInputFocus (asDisplay (display), (Window) focusWindowOf (request.first), RevertToParent, CurrentTime);
+    lateRequests.clear();
 }
 } // namespace vst3host

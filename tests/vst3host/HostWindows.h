@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vst3host
@@ -58,6 +60,12 @@ public:
     // Top-levels the window manager asked to close (WM_DELETE_WINDOW).
     std::vector<unsigned long> closeRequests;
 
+    // When set, the window manager's request to focus the plug-in's window
+    // (WM_TAKE_FOCUS, sent for a click into it) is answered only after the
+    // plug-in has taken the keyboard for the same click, and then at once:
+    // the order in which GTK's hosts answer when the plug-in comes first.
+    bool answerFocusLate = false;
+
 private:
     struct TopLevel
     {
@@ -66,6 +74,8 @@ private:
     };
 
     TopLevel makeTopLevel (const std::string& title, int x, int y, int width, int height);
+    void answerFocusRequest (unsigned long topLevel, unsigned long time);
+    void answerLateRequests();
     void destroy (TopLevel& topLevel);
     unsigned long atom (const char* name) const;
 
@@ -73,5 +83,7 @@ private:
     std::string failure;
     TopLevel main, plugin;
     unsigned long socket = 0;
+    // Late focus requests not answered yet: the top-level and when it came.
+    std::vector<std::pair<unsigned long, std::chrono::steady_clock::time_point>> lateRequests;
 };
 } // namespace vst3host

@@ -76,6 +76,10 @@ public:
     unsigned long focusWindowOf (unsigned long topLevel) const { return windows.focusWindowOf (topLevel); }
     // Keys the host's own windows received, in order.
     const std::vector<KeyRecord>& keys() const { return windows.keys; }
+    void clearKeys() { windows.keys.clear(); }
+    // Answers the window manager's focus requests for a click into the plug-in
+    // only after the plug-in took the keyboard (see HostWindows::answerFocusLate).
+    void answerFocusRequestsLate (bool late) { windows.answerFocusLate = late; }
 
     // Runs the host's user-interface loop for this long: the plug-in's file
     // descriptors and timers, and the events of the host's windows.
