@@ -6,6 +6,19 @@ namespace vst3host
 {
 using namespace Steinberg;
 
+namespace
+{
+template <typename Value>
+tresult lookUp (const std::map<std::string, Value>& values, const char* id, Value& value)
+{
+    const auto found = values.find (id);
+    if (found == values.end())
+        return kResultFalse;
+    value = found->second;
+    return kResultOk;
+}
+} // namespace
+
 tresult PLUGIN_API AttributeList::queryInterface (const TUID iid, void** obj)
 {
     QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IAttributeList)
@@ -28,14 +41,7 @@ tresult PLUGIN_API AttributeList::setInt (AttrID id, int64 value)
     return kResultOk;
 }
 
-tresult PLUGIN_API AttributeList::getInt (AttrID id, int64& value)
-{
-    const auto found = ints.find (id);
-    if (found == ints.end())
-        return kResultFalse;
-    value = found->second;
-    return kResultOk;
-}
+tresult PLUGIN_API AttributeList::getInt (AttrID id, int64& value) { return lookUp (ints, id, value); }
 
 tresult PLUGIN_API AttributeList::setFloat (AttrID id, double value)
 {
@@ -43,14 +49,7 @@ tresult PLUGIN_API AttributeList::setFloat (AttrID id, double value)
     return kResultOk;
 }
 
-tresult PLUGIN_API AttributeList::getFloat (AttrID id, double& value)
-{
-    const auto found = floats.find (id);
-    if (found == floats.end())
-        return kResultFalse;
-    value = found->second;
-    return kResultOk;
-}
+tresult PLUGIN_API AttributeList::getFloat (AttrID id, double& value) { return lookUp (floats, id, value); }
 
 tresult PLUGIN_API AttributeList::setString (AttrID id, const Vst::TChar* string)
 {

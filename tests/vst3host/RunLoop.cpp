@@ -8,6 +8,20 @@ namespace vst3host
 {
 using namespace Steinberg;
 
+namespace
+{
+// Drops every entry of the handler; kResultFalse when it had none.
+template <typename Entry, typename Handler>
+tresult removeAll (std::vector<Entry>& entries, Handler* handler)
+{
+    const auto before = entries.size();
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [handler] (const Entry& e) { return e.handler == handler; }),
+                   entries.end());
+    return entries.size() < before ? kResultTrue : kResultFalse;
+}
+} // namespace
+
 tresult PLUGIN_API RunLoop::queryInterface (const TUID iid, void** obj)
 {
     QUERY_INTERFACE (iid, obj, FUnknown::iid, Linux::IRunLoop)
@@ -26,11 +40,7 @@ tresult PLUGIN_API RunLoop::registerEventHandler (Linux::IEventHandler* handler,
 
 tresult PLUGIN_API RunLoop::unregisterEventHandler (Linux::IEventHandler* handler)
 {
-    const auto before = handlers.size();
-    handlers.erase (std::remove_if (handlers.begin(), handlers.end(),
-                                    [handler] (const Handler& h) { return h.handler == handler; }),
-                    handlers.end());
-    return handlers.size() < before ? kResultTrue : kResultFalse;
+    return removeAll (handlers, handler);
 }
 
 tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -44,11 +54,7 @@ tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux:
 
 tresult PLUGIN_API RunLoop::unregisterTimer (Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(),
-                                  [handler] (const Timer& t) { return t.handler == handler; }),
-                  timers.end());
-    return timers.size() < before ? kResultTrue : kResultFalse;
+    return removeAll (timers, handler);
 }
 
 void RunLoop::runOnce (int timeoutMs, int hostFd, const std::function<void()>& serveHostEvents)

@@ -216,6 +216,49 @@ TEST_F (InArdour, FirstClicksOpenThePopups)
     }
 }
 
+// Ardour's preset selector follows the presets chosen in the window, without
+// its mark of modified settings; a preset chosen in the selector loads in the
+// plug-in as before.
+TEST_F (InArdour, ThePresetSelectorFollowsTheWindow)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> choose;
+        int program;
+        const char* name;
+    };
+    const Step steps[] = {
+        { "the next arrow", [this] { click (nextKey); return true; }, 1, "Vocal / Louder Is Farther" },
+        { "MENU > Video > Far Shout",
+          [this] { return pickFromSubmenu (menuKey, presetMenu, videoRow, videoMenu, farShoutRow); }, farShout,
+          "Video / Far Shout" },
+        // Ardour's list opens on the current preset and holds the presets by
+        // name: the third is Drums / Stairwell Drums.
+        { "Ardour's selector > Drums / Stairwell Drums",
+          [this] {
+              int x = 0, y = 0;
+              yndwindow::display()->windowOrigin (ardour.pluginWindow(), x, y);
+              pointer.click ({ x + 709, y + 16 });
+              pump (500);
+              return yndwindow::typeKeys ("Home Down Down Return");
+          },
+          2, "Drums / Stairwell Drums" },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        ASSERT_TRUE (step.choose());
+        pump (500);
+        photograph ("selector-" + juce::String (step.program));
+        const auto saved = ardour.save();
+        ASSERT_TRUE (saved.found) << saved.problem;
+        EXPECT_EQ (saved.program, step.program);
+        EXPECT_EQ (saved.presetLabel, step.name);
+        EXPECT_FALSE (saved.presetModified) << "Ardour marks the preset modified";
+    }
+}
+
 // A preset and the window size chosen in the window come back after save, quit and reopen.
 TEST_F (InArdour, SaveQuitAndReopenKeepThePresetAndTheWindowSize)
 {
