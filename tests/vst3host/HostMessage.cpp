@@ -27,14 +27,6 @@ tresult PLUGIN_API AttributeList::queryInterface (const TUID iid, void** obj)
     return kNoInterface;
 }
 
-uint32 PLUGIN_API AttributeList::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 tresult PLUGIN_API AttributeList::setInt (AttrID id, int64 value)
 {
     ints[id] = value;
@@ -95,13 +87,5 @@ tresult PLUGIN_API HostMessage::queryInterface (const TUID iid, void** obj)
     QUERY_INTERFACE (iid, obj, Vst::IMessage::iid, Vst::IMessage)
     *obj = nullptr;
     return kNoInterface;
-}
-
-uint32 PLUGIN_API HostMessage::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
 }
 } // namespace vst3host
