@@ -1,5 +1,7 @@
 #include "HostWindows.h"
 
+#include "HostErrorHandler.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,9 +13,6 @@ namespace vst3host
 namespace
 {
 Display* asDisplay (void* d) { return static_cast<Display*> (d); }
-
-// GTK's hosts install a handler too: a window that went away must not end the program.
-int ignoreErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 HostWindows::HostWindows()
@@ -25,7 +24,8 @@ HostWindows::HostWindows()
         failure = "cannot open the X display (DISPLAY is not set or no X server answers)";
         return;
     }
-    XSetErrorHandler (ignoreErrors);
+    hosterrors::addHostConnection (display);
+    hosterrors::install();
     main = makeTopLevel ("Host main window", 0, 0, mainWidth, mainHeight);
     XMapWindow (asDisplay (display), (Window) main.window);
     flush();
@@ -37,6 +37,7 @@ HostWindows::~HostWindows()
         return;
     closePluginWindow();
     destroy (main);
+    hosterrors::forget (display);
     XCloseDisplay (asDisplay (display));
 }
 
@@ -149,6 +150,34 @@ void HostWindows::closePluginWindow()
     destroy (plugin);
 }
 
+void HostWindows::hidePluginWindow()
+{
+    if (plugin.window == 0)
+        return;
+    auto* d = asDisplay (display);
+    XWithdrawWindow (d, (Window) plugin.window, DefaultScreen (d));
+    XSync (d, False);
+    if (const auto view = viewWindow())
+    {
+        XEvent message {};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = (Window) view;
+        message.xclient.message_type = (Atom) atom ("_XEMBED");
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = CurrentTime;
+        message.xclient.data.l[1] = 5; // XEMBED_FOCUS_OUT
+        XSendEvent (d, (Window) view, False, NoEventMask, &message);
+    }
+    XFlush (d);
+}
+
+void HostWindows::showPluginWindow()
+{
+    if (plugin.window != 0)
+        XMapWindow (asDisplay (display), (Window) plugin.window);
+    flush();
+}
+
 int HostWindows::connectionFd() const { return display != nullptr ? ConnectionNumber (asDisplay (display)) : -1; }
 
 void HostWindows::flush()
@@ -192,24 +221,31 @@ void HostWindows::answerFocusRequest (unsigned long topLevel, unsigned long time
     if (answerFocusLate && topLevel == plugin.window)
         lateRequests.emplace_back (topLevel, std::chrono::steady_clock::now());
     else
-        XSetInputFocus (asDisplay (display), (Window) focusWindowOf (topLevel), RevertToParent, (Time) time);
+        focus (focusWindowOf (topLevel), time);
+}
+
+void HostWindows::focus (unsigned long window, unsigned long time)
+{
+    // A window that was hidden meanwhile cannot take the keyboard: GTK traps the request.
+    hosterrors::Trap trap (display);
+    XSetInputFocus (asDisplay (display), (Window) window, RevertToParent, (Time) time);
 }
 
 void HostWindows::answerLateRequests()
 {
     if (lateRequests.empty())
         return;
-    Window focus = 0;
+    Window focused = 0;
     int revert = 0;
-    XGetInputFocus (asDisplay (display), &focus, &revert);
+    XGetInputFocus (asDisplay (display), &focused, &revert);
     const auto view = viewWindow();
-    const bool pluginTookIt = view != 0 && focus == (Window) view;
+    const bool pluginTookIt = view != 0 && focused == (Window) view;
     const auto waited = std::chrono::steady_clock::now() - lateRequests.front().second;
     if (! pluginTookIt && waited < std::chrono::milliseconds (300))
         return;
     for (const auto& request : lateRequests)
         if (focusWindowOf (request.first) != 0)
-            XSetInputFocus (asDisplay (display), (Window) focusWindowOf (request.first), RevertToParent, CurrentTime);
+            focus (focusWindowOf (request.first), CurrentTime);
     lateRequests.clear();
 }
 } // namespace vst3host

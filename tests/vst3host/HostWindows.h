@@ -22,7 +22,7 @@ struct KeyRecord
 // which the plug-in's view is embedded. Both top-levels take the keyboard as
 // GTK's do: input hint on, WM_TAKE_FOCUS answered by focusing a 1 x 1 child
 // window. The windows live on an X connection of the host's own, apart from
-// the plug-in's.
+// the plug-in's, and the host's X error handler is GDK's (hosterrors).
 class HostWindows
 {
 public:
@@ -49,6 +49,13 @@ public:
     void openPluginWindow (int viewWidth, int viewHeight);
     void resizePluginWindow (int viewWidth, int viewHeight);
     void closePluginWindow();
+    // Hides the plug-in's window, with the view still in it, as a GTK host does
+    // when the user closes it: withdrawn from the screen, then the view told
+    // through XEmbed that the keyboard left it. Shown again as it was.
+    void hidePluginWindow();
+    void showPluginWindow();
+    // The host's X connection (Display*).
+    void* connection() const { return display; }
 
     // The X connection's descriptor, for the host's run loop.
     int connectionFd() const;
@@ -76,6 +83,7 @@ private:
     TopLevel makeTopLevel (const std::string& title, int x, int y, int width, int height);
     void answerFocusRequest (unsigned long topLevel, unsigned long time);
     void answerLateRequests();
+    void focus (unsigned long window, unsigned long time);
     void destroy (TopLevel& topLevel);
     unsigned long atom (const char* name) const;
 

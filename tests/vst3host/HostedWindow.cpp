@@ -1,5 +1,7 @@
 #include "HostedWindow.h"
 
+#include "HostErrorHandler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +87,7 @@ void HostedWindow::SetUp()
     if (! x->isOpen())
         GTEST_SKIP() << x->error();
     ASSERT_TRUE (x->hasPointerInput()) << "the X server has no XTEST extension";
+    hosterrors::ignoreConnection (x->connection()); // a person's eyes and hands, no part of the host
     resetPrivateHome();
 
     host = std::make_unique<Host> (YND_BUNDLE_PATH);
@@ -98,6 +101,13 @@ void HostedWindow::SetUp()
     for (const auto& w : x->topWindows())
         windowsAtOpening.push_back (w.id);
     host->clearCalls();
+}
+
+void HostedWindow::TearDown()
+{
+    host.reset();
+    if (x != nullptr)
+        hosterrors::forget (x->connection());
 }
 
 bool HostedWindow::viewIs (int width, int height)

@@ -80,7 +80,7 @@ class HostedWindow : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override { host.reset(); }
+    void TearDown() override;
 
     bool viewIs (int width, int height);
     Point onScreen (Point canvas);

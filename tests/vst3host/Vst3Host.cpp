@@ -49,14 +49,14 @@ void releaseAndClear (Interface*& object)
 }
 } // namespace
 
-Host::Host (const std::string& bundlePath)
+Host::Host (const std::string& bundlePath, ModuleUse use)
     : frame (runLoop, [this] (int width, int height) { resizeWindows (width, height); })
 {
     handler.observe = [this] (HandlerCall& call) { observe (call); };
     handler.answer = [this] (const HandlerCall& call) { answer (call); };
     if (! windows.isOpen())
         failure = windows.error();
-    else if (load (bundlePath) && connect())
+    else if (load (bundlePath, use) && connect())
     {
         findParameters();
         if (! startProcessing())
@@ -90,9 +90,9 @@ Host::~Host()
     releaseAndClear (component);
 }
 
-bool Host::load (const std::string& bundlePath)
+bool Host::load (const std::string& bundlePath, ModuleUse use)
 {
-    module = Module::shared (bundlePath);
+    module = use == ModuleUse::shared ? Module::shared (bundlePath) : std::make_shared<Module> (bundlePath);
     auto* factory = module->factory();
     if (factory == nullptr)
     {

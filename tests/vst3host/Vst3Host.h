@@ -55,7 +55,14 @@ public:
         bool modified = false;
     };
 
-    explicit Host (const std::string& bundlePath);
+    // A host normally keeps the bundle's module loaded while instances come and
+    // go (Module::shared); one made with its own module closes it when it goes.
+    enum class ModuleUse
+    {
+        shared,
+        own
+    };
+    explicit Host (const std::string& bundlePath, ModuleUse use = ModuleUse::shared);
     ~Host();
     Host (const Host&) = delete;
     Host& operator= (const Host&) = delete;
@@ -67,6 +74,12 @@ public:
     // The plug-in's view in the host's plug-in window. False when it could not be shown.
     bool openView();
     void closeView();
+    // Hides the host's plug-in window with the view still in it, and shows it
+    // again, as Ardour does when the user closes and reopens it.
+    void hideView() { windows.hidePluginWindow(); }
+    void showView() { windows.showPluginWindow(); }
+    // The host's own X connection (Display*), the one its windows live on.
+    void* connection() const { return windows.connection(); }
 
     // The host's windows (see HostWindows) and the plug-in's own window inside the socket.
     unsigned long mainWindow() const { return windows.mainWindow(); }
@@ -119,7 +132,7 @@ public:
     std::vector<std::pair<Steinberg::Vst::ParamID, double>> outputChanges;
 
 private:
-    bool load (const std::string& bundlePath);
+    bool load (const std::string& bundlePath, ModuleUse use);
     bool connect();
     void findParameters();
     bool startProcessing();

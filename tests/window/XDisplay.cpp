@@ -184,6 +184,49 @@ std::string XDisplay::windowManagerName()
     return name;
 }
 
+bool XDisplay::isViewable (unsigned long window)
+{
+    XWindowAttributes attributes {};
+    return window != 0 && XGetWindowAttributes (asDisplay (display), (Window) window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+void XDisplay::askToClose (unsigned long window)
+{
+    auto* d = asDisplay (display);
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = (Window) window;
+    message.xclient.message_type = XInternAtom (d, "_NET_CLOSE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = CurrentTime;
+    message.xclient.data.l[1] = 2; // from a pager or task bar: the user's own request
+    XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XSync (d, False);
+}
+
+void XDisplay::dragFromClosedWindow (unsigned long target)
+{
+    auto* d = asDisplay (display);
+    const auto source = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow (d, source);
+    const auto send = [&] (const char* type, long flags, long firstType) {
+        XEvent message {};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = (Window) target;
+        message.xclient.message_type = XInternAtom (d, type, False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = (long) source;
+        message.xclient.data.l[1] = flags;
+        message.xclient.data.l[2] = firstType;
+        XSendEvent (d, (Window) target, False, NoEventMask, &message);
+    };
+    // Version 3; bit 0: more than three types, listed in the source's XdndTypeList.
+    send ("XdndEnter", (3L << 24) | 1, (long) XInternAtom (d, "text/uri-list", False));
+    send ("XdndLeave", 0, 0);
+    XSync (d, False);
+}
+
 void XDisplay::movePointer (int x, int y)
 {
     auto* d = asDisplay (display);

@@ -35,6 +35,8 @@ public:
     // False (with a reason) when no X display can be opened.
     bool isOpen() const { return display != nullptr; }
     const std::string& error() const { return openError; }
+    // The X connection (Display*).
+    void* connection() const { return display; }
 
     // The screen's pixels in the rectangle, clipped to the screen: what a
     // screenshot of the root window shows.
@@ -52,6 +54,18 @@ public:
     unsigned long inputFocus();
     // The name a running window manager gives itself; empty when none runs.
     std::string windowManagerName();
+    // Whether the window shows: it and every window around it are mapped.
+    bool isViewable (unsigned long window);
+    // Asks the window manager to close a top-level window, as a task bar's
+    // close does (_NET_CLOSE_WINDOW): it sends the window's program the same
+    // request as its own close button.
+    void askToClose (unsigned long window);
+
+    // A drag from another program enters a window and leaves it again
+    // (XdndEnter, then XdndLeave), from a source window that closed just
+    // before: the drag's target reads the source's list of types and answers
+    // it, requests on a window that is gone.
+    void dragFromClosedWindow (unsigned long target);
 
     // Real pointer input through the XTEST extension.
     bool hasPointerInput() const { return xtest; }
