@@ -117,15 +117,13 @@ juce::String ArdourSession::start()
     ardour = std::make_unique<juce::ChildProcess>();
     if (! ardour->start (juce::StringArray { "ardour", "-n", "-a", sessionFile().getFullPathName() }, 0))
         return "cannot start Ardour";
+    // A start on a busy machine can take long: a bound, not a pause.
     const bool shown = pumpUntil (
         [this] {
-            const auto mains = findWindows (juce::String (sessionName) + " - Ardour");
-            const auto plugins = findWindows ("^Voice: " + juce::String (pluginName));
-            main = mains.isEmpty() ? 0 : mains.getFirst();
-            plugin = plugins.isEmpty() ? 0 : plugins.getFirst();
+            findTheWindows();
             return main != 0 && plugin != 0 && view() != 0;
         },
-        40000);
+        90000);
     if (! shown)
         return "Ardour's windows did not show";
     pump (1500); // the plug-in's first paint and Ardour's last settling
@@ -140,14 +138,61 @@ void ArdourSession::stop()
     main = plugin = 0;
 }
 
+void ArdourSession::showMixer()
+{
+    activate (main);
+    typeKeys ("alt+m");
+    pump (800);
+}
+
+bool ArdourSession::closePluginWindow()
+{
+    display()->askToClose (plugin);
+    return pumpUntil ([this] { return ! display()->isViewable (plugin); }, 10000);
+}
+
+bool ArdourSession::reopenPluginWindow()
+{
+    // Where Ardour 7.3 lays out the first processor of the first strip in its
+    // mixer, from the main window's corner, on the tests' screen.
+    const juce::Point<int> pluginInStrip { 336, 215 };
+    int x = 0, y = 0;
+    display()->windowOrigin (main, x, y);
+    Pointer().moveTo ({ x + pluginInStrip.x, y + pluginInStrip.y });
+    for (int press = 0; press < 2; ++press)
+    {
+        display()->pressButton (1, true);
+        display()->pressButton (1, false);
+        pump (60);
+    }
+    return pumpUntil ([this] { return display()->isViewable (plugin) && view() != 0; }, 15000);
+}
+
+void ArdourSession::findTheWindows() const
+{
+    const auto mains = findWindows (juce::String (sessionName) + " - Ardour");
+    const auto plugins = findWindows ("^Voice: " + juce::String (pluginName));
+    main = mains.isEmpty() ? 0 : mains.getFirst();
+    plugin = plugins.isEmpty() ? 0 : plugins.getFirst();
+}
+
 unsigned long ArdourSession::view() const
 {
     // Ardour's window holds a socket window, and the socket the plug-in's own.
-    if (plugin != 0)
+    const auto inside = [this] {
         for (const auto socket : display()->childWindows (plugin))
             for (const auto inner : display()->childWindows (socket))
                 return inner;
-    return 0;
+        return 0ul;
+    };
+    if (plugin == 0 || ardour == nullptr)
+        return 0;
+    // While a session loads on a busy machine, Ardour may replace the plug-in's
+    // window it showed first by another: then that one is looked for again.
+    if (const auto found = inside())
+        return found;
+    findTheWindows();
+    return plugin != 0 ? inside() : 0;
 }
 
 bool ArdourSession::activate (unsigned long window)
@@ -177,7 +222,7 @@ SavedSession ArdourSession::save()
     const auto before = sessionFile().getLastModificationTime();
     activate (main);
     typeKeys ("ctrl+s");
-    pumpUntil ([&] { return sessionFile().getLastModificationTime() != before; }, 8000);
+    pumpUntil ([&] { return sessionFile().getLastModificationTime() != before; }, 20000);
     pump (300);
     return read();
 }

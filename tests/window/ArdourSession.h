@@ -37,6 +37,16 @@ public:
     // plug-in's; an error text when they do not show.
     juce::String start();
     void stop();
+    bool isRunning() const { return ardour != nullptr && ardour->isRunning(); }
+
+    // Shows Ardour's mixer in its main window: the track's strip lists the plug-in.
+    void showMixer();
+    // Closes the plug-in's window as its close button does (through the window
+    // manager), and waits until it has gone from the screen.
+    bool closePluginWindow();
+    // Opens it again as a user does, by a double-click on the plug-in in the
+    // mixer's strip, and waits for the plug-in's view in it.
+    bool reopenPluginWindow();
 
     // Saves through Ardour's own shortcut in its main window, then reads the file.
     SavedSession save();
@@ -55,9 +65,11 @@ public:
 
 private:
     juce::String run (const juce::StringArray& command, int timeoutMs) const;
+    // Ardour's main window and the plug-in's, found on the screen by their names.
+    void findTheWindows() const;
 
     juce::File home, folder;
     std::unique_ptr<juce::ChildProcess> ardour;
-    unsigned long main = 0, plugin = 0;
+    mutable unsigned long main = 0, plugin = 0;
 };
 } // namespace yndwindow

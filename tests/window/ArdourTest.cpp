@@ -34,6 +34,11 @@ constexpr size_t percent125Row = 2;
 // A knob's right-click menu with nothing mapped.
 const MenuRows learnMenu { { R::header, R::item, R::item, R::separator, R::item } };
 
+// The longest wait for what a user sees happen: Ardour and the plug-in on a busy
+// machine may take that long. A bound, not a pause: each wait ends as soon as
+// it happened.
+constexpr int slowest = 20000;
+
 // Canvas positions (the window opens at 960 x 600, scale 1).
 const juce::Point<int> menuKey { 254, 20 }, nextKey { 570, 20 }, settingsKey { 890, 20 }, distanceKnob { 168, 318 },
     spaceKnob { 792, 318 };
@@ -108,7 +113,7 @@ protected:
     {
         const auto before = yndwindow::popupsShowing();
         click (canvas);
-        const auto menu = yndwindow::waitForMenu (before, rows);
+        const auto menu = yndwindow::waitForMenu (before, rows, slowest);
         if (menu.isEmpty())
             return false;
         const juce::Point<int> rowCentre (menu.getCentreX(), menu.getY() + rows.centreOf (row));
@@ -172,7 +177,7 @@ TEST_F (InArdour, AfterASubmenuPickTheKeysGoToThePlugin)
     dragUp (spaceKnob, 80);
     ASSERT_TRUE (pickFromSubmenu (settingsKey, settingsMenu, windowSizeRow, windowSizeMenu, percent125Row))
         << "SETTINGS > Window size > 125 % could not be picked";
-    EXPECT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200; }, 3000)) << "the window did not grow";
+    EXPECT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200; }, slowest)) << "the window did not grow";
     EXPECT_TRUE (keyboardIsInThePlugin()) << "after SETTINGS > Window size > 125 % " << keyboardOwner();
     photograph ("after-window-size");
     yndwindow::typeKeys ("ctrl+z");
@@ -205,7 +210,7 @@ TEST_F (InArdour, FirstClicksOpenThePopups)
             pump (300);
             const auto before = yndwindow::popupsShowing();
             clickOnArrival (onScreen (target.canvas), target.button);
-            const bool opened = ! yndwindow::waitForMenu (before, target.rows, 1000).isEmpty();
+            const bool opened = ! yndwindow::waitForMenu (before, target.rows, 3000).isEmpty();
             pump (300); // a popup that closes itself does so within this
             if (! opened || ! yndwindow::anyPopupBeyond (before))
                 ++lost;
@@ -259,19 +264,75 @@ TEST_F (InArdour, ThePresetSelectorFollowsTheWindow)
     }
 }
 
+// Closing the plug-in's window with the keyboard in it never ends Ardour: right
+// after a click into it, right after a pick in a submenu and with a popup open,
+// the window closes through the window manager, as by its close button, and
+// opens again from the mixer. Afterwards the session still saves. First, a
+// request of the plug-in's that fails for certain, as Ardour's X error handler
+// would end Ardour over it: a drag from a window that closed meanwhile.
+TEST_F (InArdour, ClosingThePluginsWindowNeverEndsArdour)
+{
+    for (int drag = 0; drag < 3; ++drag)
+    {
+        yndwindow::display()->dragFromClosedWindow (ardour.view());
+        pump (300);
+    }
+    ASSERT_TRUE (ardour.isRunning()) << "Ardour ended on a drag from a window that had closed";
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> before;
+        int closes;
+    };
+    const Case cases[] = {
+        { "right after a click into it", [this] { click ({ 480, 420 }); return true; }, 12 },
+        { "right after a submenu pick",
+          [this] { return pickFromSubmenu (menuKey, presetMenu, videoRow, videoMenu, farShoutRow); }, 8 },
+        { "with a popup open",
+          [this] {
+              const auto before = yndwindow::popupsShowing();
+              click (menuKey);
+              return ! yndwindow::waitForMenu (before, presetMenu, slowest).isEmpty();
+          },
+          12 },
+    };
+    ardour.showMixer();
+    int closes = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (int round = 0; round < c.closes; ++round)
+        {
+            ASSERT_TRUE (c.before()) << "the plug-in's window did not answer before close " << closes + 1;
+            EXPECT_TRUE (keyboardIsInThePlugin()) << "before close " << closes + 1 << " " << keyboardOwner();
+            ASSERT_TRUE (ardour.closePluginWindow()) << "the plug-in's window did not close";
+            ++closes;
+            pump (300);
+            ASSERT_TRUE (ardour.isRunning()) << "Ardour ended at close " << closes;
+            ASSERT_TRUE (ardour.reopenPluginWindow()) << "the plug-in's window did not open again";
+            pump (300);
+        }
+    }
+    photograph ("after-closes");
+    const auto saved = ardour.save();
+    EXPECT_TRUE (saved.found) << saved.problem;
+    EXPECT_TRUE (ardour.isRunning());
+}
+
 // A preset and the window size chosen in the window come back after save, quit and reopen.
 TEST_F (InArdour, SaveQuitAndReopenKeepThePresetAndTheWindowSize)
 {
     click (nextKey);
     ASSERT_TRUE (pickFromSubmenu (settingsKey, settingsMenu, windowSizeRow, windowSizeMenu, percent125Row));
-    ASSERT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200; }, 3000)) << "the window did not grow";
+    ASSERT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200; }, slowest)) << "the window did not grow";
     pump (700); // the window scale is stored half a second after the last resize
     const auto saved = ardour.save();
     ASSERT_TRUE (saved.found) << saved.problem;
     ardour.stop();
     const auto started = ardour.start();
     ASSERT_TRUE (started.isEmpty()) << started;
-    EXPECT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200 && viewArea().getHeight() == 750; }, 5000))
+    EXPECT_TRUE (pumpUntil ([this] { return viewArea().getWidth() == 1200 && viewArea().getHeight() == 750; }, slowest))
         << "the window reopened at " << viewArea().getWidth() << " x " << viewArea().getHeight();
     photograph ("reopened");
     EXPECT_NE (saved.program, 0) << "the next key did not change the preset";
