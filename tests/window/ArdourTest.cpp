@@ -308,10 +308,10 @@ TEST_F (InArdour, ClosingThePluginsWindowNeverEndsArdour)
             EXPECT_TRUE (keyboardIsInThePlugin()) << "before close " << closes + 1 << " " << keyboardOwner();
             ASSERT_TRUE (ardour.closePluginWindow()) << "the plug-in's window did not close";
             ++closes;
-            pump (300);
+            pump (150);
             ASSERT_TRUE (ardour.isRunning()) << "Ardour ended at close " << closes;
             ASSERT_TRUE (ardour.reopenPluginWindow()) << "the plug-in's window did not open again";
-            pump (300);
+            pump (150);
         }
     }
     photograph ("after-closes");
