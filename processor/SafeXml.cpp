@@ -1,12 +1,14 @@
 #include "processor/SafeXml.h"
 
+#include "processor/StrictUtf8.h"
+
 namespace ynd
 {
 namespace
 {
 constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
-bool isValidUtf8 (const char* text, int numBytes) { return juce::CharPointer_UTF8::isValidString (text, numBytes); }
+bool isValidUtf8 (const char* text, int numBytes) { return numBytes >= 0 && isStrictUtf8 (text, (size_t) numBytes); }
 
 // Whether a "<?" stands after the root element has begun (the prolog may hold some).
 bool hasInstructionInsideRoot (const juce::String& text)

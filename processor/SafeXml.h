@@ -7,9 +7,10 @@
 namespace ynd
 {
 // The XML reader of the framework runs past the end of text that is not valid
-// UTF-8, and never returns from a processing instruction inside an element
-// that text follows; our documents have neither, so text from outside (host
-// state, preset files) that does is not read.
+// UTF-8, keeps only part of an overlong form (which then saves as text that
+// does not read back), and never returns from a processing instruction inside
+// an element that text follows; our documents have none of these, so text from
+// outside (host state, preset files) that has one is not read.
 
 // The parsed document of valid text, or null.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);

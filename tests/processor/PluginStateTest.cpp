@@ -320,14 +320,17 @@ TEST (PluginState, BadInputChangesNothing)
     inputs.push_back ({ "8 MiB of noise behind a valid header", huge });
     inputs.push_back ({ "other root", wrapState ("<Other program=\"3\"><PARAM id=\"mix\" value=\"0\"/></Other>") });
     inputs.push_back ({ "plain XML text", juce::MemoryBlock ("<Yondering/>", 12) });
+    // Text that is not UTF-8 made the framework's XML reader run past its end;
+    // an overlong form in a tag lost a byte, and the state saved from it did not read back.
+    for (const auto& [name, tag] : { std::pair { "invalid UTF-8", "PA\xff\xff\xff\xffM" },
+                                     std::pair { "overlong UTF-8", "PAR\xc0\xb2" } })
     {
-        // Text that is not UTF-8 made the framework's XML reader run past its end.
-        const char bad[] = "<Yondering program=\"2\"><PA\xff\xff\xff\xffM id=\"distance\" value=\"0.6\"/></Yondering>";
+        const auto bad = std::string ("<Yondering program=\"2\"><") + tag + " id=\"distance\" value=\"0.6\"/></Yondering>";
         juce::MemoryOutputStream out;
         out.writeInt (0x21324356);
-        out.writeInt ((int) sizeof (bad));
-        out.write (bad, sizeof (bad));
-        inputs.push_back ({ "invalid UTF-8", out.getMemoryBlock() });
+        out.writeInt ((int) bad.size() + 1);
+        out.write (bad.c_str(), bad.size() + 1);
+        inputs.push_back ({ name, out.getMemoryBlock() });
     }
     // The framework's XML reader never returned from this one.
     inputs.push_back ({ "instruction inside the root",

@@ -100,6 +100,13 @@ TEST_F (PresetFilesTest, TextTheXmlReaderCannotTakeIsDamaged)
     EXPECT_EQ (ynd::readPresetFile (file).message,
                "\"Bytes.yonderingpreset\" is damaged or incomplete, so it was not loaded.");
 
+    // An overlong form of a character loses a byte in the framework's strings.
+    const char overlong[] = "<Yondering><PARAM id=\"mix\" value=\"1\"/><PAR\xc0\xb2/></Yondering>";
+    const auto longer = folder.getChildFile ("Overlong.yonderingpreset");
+    longer.replaceWithData (overlong, sizeof (overlong) - 1);
+    EXPECT_EQ (ynd::readPresetFile (longer).message,
+               "\"Overlong.yonderingpreset\" is damaged or incomplete, so it was not loaded.");
+
     // Nor did it ever return from an instruction inside the root followed by text.
     const auto looping = write ("Loop.yonderingpreset", "<?xml version=\"1.0\"?><Yondering><?x?>text"
                                                          "<PARAM id=\"mix\" value=\"1\"/></Yondering>");
