@@ -1,5 +1,7 @@
 #include "update/JsonGuard.h"
 
+#include "processor/StrictUtf8.h"
+
 namespace halvern::update
 {
 namespace
@@ -37,6 +39,11 @@ namespace
 
 bool isSafeJsonText (const juce::String& text)
 {
+    // A string made from outside bytes keeps them as they came.
+    const auto* bytes = text.toRawUTF8();
+    if (!ynd::isStrictUtf8 (bytes, std::strlen (bytes)))
+        return false;
+
     int depth = 0;
     DigitRun run;
     auto inExponent = false;

@@ -298,6 +298,27 @@ TEST_F (ManifestTest, RefusesExponentsThatWouldOverrunTheJsonParser)
     EXPECT_EQ (m.message, "unknown update list schema");
 }
 
+// Bytes that are not strict UTF-8 are refused before parsing, in the unsigned envelope as in
+// the payload: the JSON reader's steps through them disagree, and a run of stray bytes read
+// as digits overran its integer.
+TEST_F (ManifestTest, RefusesTextThatIsNotUtf8)
+{
+    const auto valid = signedManifest (key, validPayload());
+    const auto payload = utf8 (validPayload());
+    for (const char* bytes : { "\xfd\xfd\xfd\xfd\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1\xb1",
+                               "\xc0\xaf", "\xb1", "\xed\xa0\x80" })
+    {
+        const auto member = juce::String (", \"n\": ") + juce::String::fromUTF8 (bytes, (int) std::strlen (bytes)) + "}";
+        EXPECT_EQ (parse (valid.dropLastCharacters (1) + member).code, 1);
+
+        juce::MemoryBlock damaged (payload.getData(), payload.getSize() - 1);
+        damaged.append (member.toRawUTF8(), std::strlen (member.toRawUTF8()));
+        const auto m = parse (envelope (manifestFormat, base64 (damaged), base64 (key.sign (damaged))));
+        EXPECT_EQ (m.code, 4);
+        EXPECT_EQ (m.message, "unknown update list schema");
+    }
+}
+
 // Every integer the JSON reader reads exactly reaches the size rule and gets its message;
 // only one too long for the reader's 64-bit integer is refused before parsing.
 TEST_F (ManifestTest, SizesOutsideTheRangeGiveTheSizeMessage)
