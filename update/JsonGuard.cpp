@@ -111,6 +111,7 @@ bool isSafeJsonText (const juce::String& text)
             return true; // the parser stops after the outermost value
     }
 
-    return true;
+    // Nor does it stop at the end of the text there: it reads on past it.
+    return !afterMinus;
 }
 } // namespace halvern::update

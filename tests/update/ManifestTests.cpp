@@ -276,6 +276,11 @@ TEST_F (ManifestTest, RefusesTextThatWouldOverrunTheJsonParser)
     const auto deepPayload =
         payloadJson ("{}", "[\"downloads.example.com\"]", juce::String::repeatedString ("[", 5000));
     EXPECT_EQ (parse (signedManifest (key, deepPayload)).code, 4);
+
+    // The reader takes whatever follows a minus sign as a digit, the end of the text
+    // too, and then reads the bytes behind it.
+    const char minusAtTheEnd[] = "[-\0" "0066666666666666666666666666";
+    EXPECT_EQ (parse (juce::String::fromUTF8 (minusAtTheEnd, (int) sizeof (minusAtTheEnd) - 1)).code, 1);
 }
 
 // The parser reads a number's exponent into an int: a long exponent must be refused
